@@ -1,0 +1,17 @@
+#include "app/version.h"
+
+// Both come from the build: the project version ("V2.11") and the build day ("12DEC26").
+#ifndef ORVANT_VERSION_TEXT
+#error "ORVANT_VERSION_TEXT must be defined by the build"
+#endif
+#ifndef ORVANT_BUILD_DATE
+#error "ORVANT_BUILD_DATE must be defined by the build"
+#endif
+
+namespace orvant {
+
+std::string VersionText() {
+  return ORVANT_VERSION_TEXT " " ORVANT_BUILD_DATE;
+}
+
+}  // namespace orvant

@@ -1,0 +1,426 @@
+#include "file/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace orvant {
+namespace {
+
+// A UTF-8 byte order mark that some editors put before the first section header.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// Names and values passed in for writing: a line break would split the line and turn the rest
+// into lines of their own (a stray key or section), so only the text before it is kept.
+std::string_view CleanForWrite(std::string_view text) {
+  return Trim(text.substr(0, text.find_first_of("\r\n")));
+}
+
+char FoldCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return FoldCase(x) == FoldCase(y);
+         });
+}
+
+// One pair of matching quotes around a value is not part of it.
+std::string_view StripQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// The leading decimal integer of text, with an optional sign, clamped to the int range.
+int ParseLeadingInt(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  constexpr long long kLimit = static_cast<long long>(INT_MAX) + 1;
+  long long magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = std::min(kLimit, magnitude * 10 + (text[i] - '0'));
+  }
+  if (negative) {
+    return static_cast<int>(-magnitude);
+  }
+  return static_cast<int>(std::min<long long>(magnitude, INT_MAX));
+}
+
+enum class LineKind { kOther, kSection, kKey };
+
+struct LineInfo {
+  LineKind kind = LineKind::kOther;
+  std::string_view name;
+  std::string_view value;
+};
+
+// What a line is: a section header "[name]", a key line "name=value", or anything else
+// (blank lines, ";" comments, unknown text), which is kept but never matched.
+LineInfo ClassifyLine(std::string_view line) {
+  const std::string_view body = Trim(line);
+  LineInfo info;
+  if (body.empty() || body.front() == ';') {
+    return info;
+  }
+  if (body.front() == '[') {
+    const std::size_t close = body.rfind(']');
+    if (close != std::string_view::npos && close > 0) {
+      info.kind = LineKind::kSection;
+      info.name = Trim(body.substr(1, close - 1));
+      return info;
+    }
+  }
+  const std::size_t equals = body.find('=');
+  if (equals == std::string_view::npos) {
+    return info;
+  }
+  info.kind = LineKind::kKey;
+  info.name = Trim(body.substr(0, equals));
+  info.value = Trim(body.substr(equals + 1));
+  return info;
+}
+
+// The line of text that starts at begin and ends at the '\n' at end; the first line drops a
+// byte order mark so that the header after it is still found.
+std::string_view LineAt(const std::string& text, std::size_t begin, std::size_t end) {
+  std::string_view line(text.data() + begin, end - begin);
+  if (begin == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    line.remove_prefix(kByteOrderMark.size());
+  }
+  return line;
+}
+
+SaveResult Failure(int error) {
+  return SaveResult{false, std::generic_category().message(error)};
+}
+
+// The file a save should replace: the target of a symbolic link rather than the link itself.
+std::string ResolveSaveTarget(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      std::string target(real);
+      std::free(real);
+      return target;
+    }
+  }
+  return path;
+}
+
+// The access mode a newly created file gets: 0666 less the process's umask (0644 usually).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+      break;
+    }
+  }
+  return 0666 & ~mask;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Makes the rename itself durable. A failure here does not undo the save, so it is not reported.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+// The whole content of a regular file, or nothing when it cannot be read.
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+  // O_NONBLOCK keeps a FIFO at that path from hanging the open; it has no effect on files.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+ProfileFile ProfileFile::Load(const std::string& path) {
+  const std::optional<std::string> bytes = ReadRegularFile(path);
+  return bytes ? Parse(*bytes) : ProfileFile();
+}
+
+ProfileFile ProfileFile::Parse(const std::string& bytes) {
+  ProfileFile profile;
+  std::string& text = profile.text_;
+  text.reserve(bytes.size() + 1);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t line_end = bytes.find_first_of("\r\n", pos);
+    if (line_end == std::string::npos) {
+      text.append(bytes, pos);
+      text.push_back('\n');
+      break;
+    }
+    text.append(bytes, pos, line_end - pos);
+    text.push_back('\n');
+    pos = line_end + 1;
+    if (bytes[line_end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') {
+      ++pos;
+    }
+  }
+  return profile;
+}
+
+std::optional<ProfileFile::SectionSpan> ProfileFile::FindSection(std::string_view section) const {
+  std::optional<SectionSpan> span;
+  for (std::size_t begin = 0; begin < text_.size();) {
+    const std::size_t end = text_.find('\n', begin);
+    const LineInfo info = ClassifyLine(LineAt(text_, begin, end));
+    if (info.kind == LineKind::kSection) {
+      if (span) {
+        span->end = begin;
+        return span;
+      }
+      if (NamesEqual(info.name, section)) {
+        span = SectionSpan{begin, end + 1, text_.size()};
+      }
+    }
+    begin = end + 1;
+  }
+  return span;
+}
+
+ProfileFile::KeyLookup ProfileFile::FindKey(const SectionSpan& span, std::string_view key) const {
+  KeyLookup lookup;
+  lookup.insert_at = span.body;
+  for (std::size_t begin = span.body; begin < span.end;) {
+    const std::size_t end = text_.find('\n', begin);
+    const LineInfo info = ClassifyLine(LineAt(text_, begin, end));
+    if (info.kind == LineKind::kKey) {
+      if (NamesEqual(info.name, key)) {
+        lookup.found = true;
+        lookup.line_begin = begin;
+        lookup.line_end = end;
+        lookup.name = info.name;
+        lookup.value = info.value;
+        return lookup;
+      }
+      lookup.insert_at = end + 1;
+    }
+    begin = end + 1;
+  }
+  return lookup;
+}
+
+std::optional<std::string_view> ProfileFile::FindValue(const std::string& section,
+                                                       const std::string& key) const {
+  const std::optional<SectionSpan> span = FindSection(Trim(section));
+  if (!span) {
+    return std::nullopt;
+  }
+  const KeyLookup lookup = FindKey(*span, Trim(key));
+  if (!lookup.found) {
+    return std::nullopt;
+  }
+  return lookup.value;
+}
+
+std::string ProfileFile::GetString(const std::string& section, const std::string& key,
+                                   const std::string& fallback, std::size_t buffer_size) const {
+  if (buffer_size == 0) {
+    return {};
+  }
+  const std::optional<std::string_view> value = FindValue(section, key);
+  const std::string_view result = value ? StripQuotes(*value) : std::string_view(fallback);
+  return std::string(result.substr(0, buffer_size - 1));
+}
+
+int ProfileFile::GetInt(const std::string& section, const std::string& key, int fallback) const {
+  const std::optional<std::string_view> value = FindValue(section, key);
+  if (!value) {
+    return fallback;
+  }
+  const std::string_view text = StripQuotes(*value);
+  return text.empty() ? fallback : ParseLeadingInt(text);
+}
+
+bool ProfileFile::HasKey(const std::string& section, const std::string& key) const {
+  return FindValue(section, key).has_value();
+}
+
+bool ProfileFile::HasSection(const std::string& section) const {
+  return FindSection(Trim(section)).has_value();
+}
+
+void ProfileFile::WriteString(const std::string& section, const std::string& key,
+                              const std::string& value) {
+  const std::string_view section_name = CleanForWrite(section);
+  const std::string_view key_name = CleanForWrite(key);
+  const std::string_view clean_value = CleanForWrite(value);
+
+  const std::optional<SectionSpan> span = FindSection(section_name);
+  if (!span) {
+    text_.append("[").append(section_name).append("]\n");
+    text_.append(key_name).append("=").append(clean_value).append("\n");
+    return;
+  }
+  const KeyLookup lookup = FindKey(*span, key_name);
+  if (lookup.found) {
+    // The key keeps the spelling it has in the file; only its line is rewritten.
+    std::string line(lookup.name);
+    line.append("=").append(clean_value);
+    text_.replace(lookup.line_begin, lookup.line_end - lookup.line_begin, line);
+    return;
+  }
+  std::string line(key_name);
+  line.append("=").append(clean_value).append("\n");
+  text_.insert(lookup.insert_at, line);
+}
+
+void ProfileFile::DeleteKey(const std::string& section, const std::string& key) {
+  const std::optional<SectionSpan> span = FindSection(Trim(section));
+  if (!span) {
+    return;
+  }
+  const KeyLookup lookup = FindKey(*span, Trim(key));
+  if (lookup.found) {
+    text_.erase(lookup.line_begin, lookup.line_end + 1 - lookup.line_begin);
+  }
+}
+
+void ProfileFile::DeleteSection(const std::string& section) {
+  const std::optional<SectionSpan> span = FindSection(Trim(section));
+  if (span) {
+    text_.erase(span->header, span->end - span->header);
+  }
+}
+
+std::string ProfileFile::Serialize() const {
+  std::string bytes;
+  bytes.reserve(text_.size() + text_.size() / 16 + 16);
+  for (std::size_t begin = 0; begin < text_.size();) {
+    const std::size_t end = text_.find('\n', begin);
+    bytes.append(text_, begin, end - begin).append("\r\n");
+    begin = end + 1;
+  }
+  return bytes;
+}
+
+SaveResult ProfileFile::Save(const std::string& path) const {
+  return WriteFileAtomically(path, Serialize());
+}
+
+std::string ReadProfileString(const std::string& path, const std::string& section,
+                              const std::string& key, const std::string& fallback,
+                              std::size_t buffer_size) {
+  return ProfileFile::Load(path).GetString(section, key, fallback, buffer_size);
+}
+
+SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  if (path.empty()) {
+    return Failure(ENOENT);
+  }
+  const std::string target = ResolveSaveTarget(path);
+  std::string temp = target + ".tmpXXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    return Failure(errno);
+  }
+  // The new file keeps the access mode of the one it replaces.
+  struct stat old {};
+  const bool replaces_file = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A failed chmod leaves the file readable by its owner only; the data is still saved.
+  (void)fchmod(fd, replaces_file ? (old.st_mode & 07777) : NewFileMode());
+
+  int error = 0;
+  if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
+    error = errno;
+  }
+  if (close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    unlink(temp.c_str());
+    return Failure(error);
+  }
+  SyncFolder(FolderOf(target));
+  return {};
+}
+
+}  // namespace orvant

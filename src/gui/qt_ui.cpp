@@ -1,0 +1,91 @@
+#include "gui/qt_ui.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "gui/qt_text.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+namespace orvant::gui {
+
+namespace {
+
+QString AppTitle() {
+  return ToQt(res::Text(ids::kAppTitle));
+}
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+  QMessageBox box(icon, AppTitle(), ToQt(text), QMessageBox::Ok, parent);
+  box.exec();
+}
+
+// The small "Accessing Modem..." window of a modem job.
+class QtProgressWindow : public ProgressWindow {
+ public:
+  explicit QtProgressWindow(QWidget* parent) : dialog_(parent) {
+    dialog_.setWindowModality(Qt::NonModal);
+    auto* layout = new QVBoxLayout(&dialog_);
+    status_ = new QLabel(&dialog_);
+    bar_ = new QProgressBar(&dialog_);
+    bar_->setTextVisible(false);
+    layout->addWidget(status_);
+    layout->addWidget(bar_);
+    dialog_.setMinimumWidth(360);
+    dialog_.show();
+    Repaint();
+  }
+
+  void SetCaption(const std::string& caption) override {
+    dialog_.setWindowTitle(ToQt(caption));
+    Repaint();
+  }
+  void SetStatus(const std::string& status) override {
+    status_->setText(ToQt(status));
+    Repaint();
+  }
+  void SetProgress(int lower, int upper, int position) override {
+    bar_->setRange(lower, upper);
+    bar_->setValue(position);
+    Repaint();
+  }
+
+ private:
+  void Repaint() {
+    dialog_.repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+  QDialog dialog_;
+  QLabel* status_ = nullptr;
+  QProgressBar* bar_ = nullptr;
+};
+
+}  // namespace
+
+void QtUi::ShowMessage(const std::string& text) {
+  ShowBox(parent_, QMessageBox::NoIcon, text);
+}
+
+void QtUi::ShowError(const std::string& text) {
+  ShowBox(parent_, QMessageBox::Critical, text);
+}
+
+bool QtUi::AskYesNo(const std::string& title, const std::string& text) {
+  const auto answer = QMessageBox::question(parent_, ToQt(title), ToQt(text),
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes;
+}
+
+void QtUi::Beep() {
+  QApplication::beep();
+}
+
+std::unique_ptr<ProgressWindow> QtUi::OpenProgressWindow() {
+  return std::make_unique<QtProgressWindow>(parent_);
+}
+
+}  // namespace orvant::gui

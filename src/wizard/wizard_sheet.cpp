@@ -1,0 +1,270 @@
+#include "wizard/wizard_sheet.h"
+
+#include <utility>
+#include "app/ui.h"
+
+#include "res/messages.h"
+
+namespace orvant {
+
+namespace {
+
+std::optional<ConfigPageId> ConfigPageOf(PageId page) {
+  for (ConfigPageId config : kValidationOrder) {
+    if (PageOf(config) == page) {
+      return config;
+    }
+  }
+  return std::nullopt;
+}
+
+// The pages that the write page's Back checks, whether shown or not.
+constexpr std::array<ConfigPageId, 4> kPagesBeforeWritePage = {
+    ConfigPageId::Com, ConfigPageId::Modem, ConfigPageId::SelfDial, ConfigPageId::Rs485};
+
+}  // namespace
+
+CModemWizardSheet::CModemWizardSheet(Ui& ui, Clock& clock)
+    : open_page(*this),
+      com_page(*this),
+      self_dial_page(*this),
+      rs485_page(*this),
+      leased_line_page(*this),
+      advanced_page(*this),
+      modem_page(*this),
+      write_page(*this),
+      ui_(ui),
+      clock_(clock) {}
+
+void CModemWizardSheet::LoadFactoryDefaults() {
+  com.LoadFactoryDefaults(ComSettings{});
+  modem.LoadFactoryDefaults(ModemSettings{});
+  self_dial.LoadFactoryDefaults(SelfDialSettings{});
+  rs485.LoadFactoryDefaults(Rs485Settings{});
+  leased_line.LoadFactoryDefaults(LeasedLineSettings{});
+  advanced.LoadFactoryDefaults(AdvancedSettings{});
+}
+
+WizardPage& CModemWizardSheet::Page(PageId page) {
+  return const_cast<WizardPage&>(std::as_const(*this).Page(page));
+}
+
+const WizardPage& CModemWizardSheet::Page(PageId page) const {
+  switch (page) {
+    case PageId::Open:
+      return open_page;
+    case PageId::Com:
+      return com_page;
+    case PageId::SelfDial:
+      return self_dial_page;
+    case PageId::Rs485:
+      return rs485_page;
+    case PageId::LeasedLine:
+      return leased_line_page;
+    case PageId::Advanced:
+      return advanced_page;
+    case PageId::Modem:
+      return modem_page;
+    case PageId::Write:
+      return write_page;
+  }
+  return open_page;
+}
+
+void CModemWizardSheet::Start() {
+  Activate(PageId::Open);
+}
+
+void CModemWizardSheet::Activate(PageId page) {
+  active_page_ = page;
+  const auto index = static_cast<std::size_t>(page);
+  if (!created_[index]) {
+    created_[index] = true;
+    if (auto config = ConfigPageOf(page)) {
+      ShownFlag(*config) = 1;
+    }
+    Page(page).OnFirstActivation();
+  }
+  Page(page).OnActivate();
+}
+
+std::optional<PageId> CModemWizardSheet::NextAccepting(int from, int direction) const {
+  for (int index = from; index >= 0 && index < kPageCount; index += direction) {
+    const auto page = static_cast<PageId>(index);
+    if (Page(page).AcceptsActivation()) {
+      return page;
+    }
+  }
+  return std::nullopt;
+}
+
+bool CModemWizardSheet::Next() {
+  const PageId leaving = active_page_;
+  if (leaving == PageId::Write) {
+    return false;
+  }
+  if (leaving != PageId::Open) {
+    if (!Page(leaving).OnWizardNext()) {
+      return active_page_ != leaving;
+    }
+    if (!ValidateShownPages()) {
+      return active_page_ != leaving;
+    }
+  }
+  const auto target = NextAccepting(static_cast<int>(leaving) + 1, +1);
+  if (!target) {
+    return false;
+  }
+  Activate(*target);
+  return true;
+}
+
+bool CModemWizardSheet::Back() {
+  const PageId leaving = active_page_;
+  if (leaving == PageId::Open) {
+    return false;
+  }
+  const bool passed =
+      leaving == PageId::Write ? ValidatePagesBeforeWritePage() : ValidateShownPages();
+  if (!passed) {
+    return active_page_ != leaving;
+  }
+  const auto target = NextAccepting(static_cast<int>(leaving) - 1, -1);
+  if (!target) {
+    return false;
+  }
+  Activate(*target);
+  return true;
+}
+
+void CModemWizardSheet::SetActivePage(PageId page) {
+  if (const auto target = NextAccepting(static_cast<int>(page), +1)) {
+    Activate(*target);
+  }
+}
+
+bool CModemWizardSheet::Finish() {
+  const auto question = ExitQuestion();
+  if (!question) {
+    return true;
+  }
+  return ui_.AskYesNo(std::string(msg::kExitQuestionTitle), *question);
+}
+
+bool CModemWizardSheet::ValidatePages(const ConfigPageId* first, const ConfigPageId* last,
+                                      bool shown_only) {
+  for (const ConfigPageId* config = first; config != last; ++config) {
+    if (shown_only && ShownFlag(*config) == 0) {
+      continue;
+    }
+    if (!Page(PageOf(*config)).Validate()) {
+      SetActivePage(PageOf(*config));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CModemWizardSheet::ValidateShownPages() {
+  return ValidatePages(kValidationOrder.begin(), kValidationOrder.end(), true);
+}
+
+bool CModemWizardSheet::ValidatePagesBeforeWritePage() {
+  return ValidatePages(kPagesBeforeWritePage.begin(), kPagesBeforeWritePage.end(), false);
+}
+
+bool CModemWizardSheet::ValidateAllPages() {
+  return ValidatePages(kValidationOrder.begin(), kValidationOrder.end(), false);
+}
+
+PageFlags& CModemWizardSheet::Flags(ConfigPageId page) {
+  switch (page) {
+    case ConfigPageId::Com:
+      return com;
+    case ConfigPageId::Modem:
+      return modem;
+    case ConfigPageId::SelfDial:
+      return self_dial;
+    case ConfigPageId::Rs485:
+      return rs485;
+    case ConfigPageId::LeasedLine:
+      return leased_line;
+    case ConfigPageId::Advanced:
+      return advanced;
+  }
+  return com;
+}
+
+namespace {
+
+// The model's own configuration page; models 0 and 1 have none.
+std::optional<ConfigPageId> ModelConfigPage(int32_t model) {
+  switch (model) {
+    case SelfDialing:
+      return ConfigPageId::SelfDial;
+    case Rs485Port:
+      return ConfigPageId::Rs485;
+    case LeasedLine:
+      return ConfigPageId::LeasedLine;
+    case Advanced56K:
+      return ConfigPageId::Advanced;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void CModemWizardSheet::OnConfigurationSaved() {
+  for (ConfigPageId page : kValidationOrder) {
+    Flags(page).saved = 1;
+  }
+}
+
+void CModemWizardSheet::OnConfigurationLoaded() {
+  for (ConfigPageId page : kValidationOrder) {
+    Flags(page).written = 0;
+    Flags(page).saved = 1;
+  }
+  identity.detected = 0;
+}
+
+void CModemWizardSheet::OnWriteSucceeded() {
+  Flags(ConfigPageId::Com).written = 1;
+  Flags(ConfigPageId::Modem).written = 1;
+  if (const auto page = ModelConfigPage(identity.model)) {
+    Flags(*page).written = 1;
+  }
+}
+
+std::optional<std::string> CModemWizardSheet::ExitQuestion() {
+  bool saved = true;
+  for (ConfigPageId page : kValidationOrder) {
+    saved = saved && Flags(page).saved != 0;
+  }
+  bool written = Flags(ConfigPageId::Com).written != 0 && Flags(ConfigPageId::Modem).written != 0;
+  if (const auto page = ModelConfigPage(identity.model)) {
+    written = written && Flags(*page).written != 0;
+  }
+  if (saved && written) {
+    return std::nullopt;
+  }
+  if (!saved) {
+    return std::string(written ? msg::kExitNotSaved : msg::kExitNotSavedNotWritten);
+  }
+  return std::string(msg::kExitNotWritten);
+}
+
+void CModemWizardSheet::RunDetectModemDialog() {
+  if (run_detect_dialog_) {
+    run_detect_dialog_();
+  }
+}
+
+void CModemWizardSheet::NotifyDisplayChanged() {
+  if (display_changed_) {
+    display_changed_();
+  }
+}
+
+}  // namespace orvant

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "config/advanced_settings.h"
+#include "config/leased_line_settings.h"
+#include "config/model_pages.h"
+#include "config/modem_settings.h"
+#include "config/rs485_settings.h"
+#include "config/self_dial_settings.h"
+#include "detect/com_page.h"
+#include "wizard/com_settings.h"
+#include "wizard/command_slots.h"
+#include "wizard/modem_model.h"
+#include "wizard/open_page.h"
+#include "wizard/page_records.h"
+#include "wizard/write_page.h"
+
+namespace orvant {
+
+class Clock;
+class Ui;
+
+// What the application object keeps for the whole run.
+struct ApplicationState {
+  std::string current_file_path;  // empty until a file is opened or saved
+  std::string description;        // the configuration's one-line description
+  std::string installation_directory;
+};
+
+// The wizard: the eight pages, what is known of the attached modem, the per-page bookkeeping
+// that decides what must be saved or written before leaving, and the command slots that the
+// write sequences send. Pages reach the shared state and each other through it.
+class CModemWizardSheet {
+ public:
+  CModemWizardSheet(Ui& ui, Clock& clock);
+  CModemWizardSheet(const CModemWizardSheet&) = delete;
+  CModemWizardSheet& operator=(const CModemWizardSheet&) = delete;
+
+  Ui& ui() { return ui_; }
+  Clock& clock() { return clock_; }
+
+  // Fills every page's factory record and makes it the current configuration.
+  void LoadFactoryDefaults();
+
+  // --- navigation -------------------------------------------------------------------------
+  // Shows the first page.
+  void Start();
+  PageId ActivePage() const { return active_page_; }
+  WizardPage& Page(PageId page);
+  const WizardPage& Page(PageId page) const;
+  WizardButtons Buttons() const { return buttons_; }
+  void SetWizardButtons(WizardButtons buttons) { buttons_ = buttons; }
+  // Moves to the next or previous page that accepts activation, after the active page's own
+  // step and the validation of the pages shown so far. Answers whether the page changed.
+  bool Next();
+  bool Back();
+  // Jumps to a page; a page that refuses activation passes the request forward.
+  void SetActivePage(PageId page);
+  // Finish on the write page: answers true when the wizard may close.
+  bool Finish();
+
+  // --- validation -------------------------------------------------------------------------
+  // Validates each shown configuration page in the fixed order; on the first failure shows that
+  // page and answers false.
+  bool ValidateShownPages();
+  // The write page's Back: COM, general modem, self-dial and RS485/RS422 pages, shown or not.
+  bool ValidatePagesBeforeWritePage();
+  // Before a write: all six configuration pages, shown or not.
+  bool ValidateAllPages();
+
+  // --- bookkeeping ------------------------------------------------------------------------
+  PageFlags& Flags(ConfigPageId page);
+  int32_t& ShownFlag(ConfigPageId page) { return shown_[static_cast<std::size_t>(page)]; }
+  void OnConfigurationSaved();
+  void OnConfigurationLoaded();
+  void OnWriteSucceeded();
+  // The exit question for the present flags, or nothing when all is saved and written.
+  std::optional<std::string> ExitQuestion();
+
+  // --- detection --------------------------------------------------------------------------
+  // Runs the modal detection dialog (set by the front end; nothing happens without one).
+  void RunDetectModemDialog();
+  void SetDetectModemDialog(std::function<void()> run_dialog) {
+    run_detect_dialog_ = std::move(run_dialog);
+  }
+  // Views listen here to redraw after something changed behind the active page's back.
+  void NotifyDisplayChanged();
+  void SetDisplayChangedListener(std::function<void()> listener) {
+    display_changed_ = std::move(listener);
+  }
+
+  // --- shared state -----------------------------------------------------------------------
+  ApplicationState app;
+  COpenPage open_page;
+  CComPage com_page;
+  CModem2Page self_dial_page;
+  CModem3Page rs485_page;
+  CModem4Page leased_line_page;
+  CModem5Page advanced_page;
+  CModemPage modem_page;
+  CWritePage write_page;
+
+  ModemIdentity identity;
+
+  PageRecords<ComSettings> com;
+  PageRecords<ModemSettings> modem;
+  PageRecords<SelfDialSettings> self_dial;
+  PageRecords<Rs485Settings> rs485;
+  PageRecords<LeasedLineSettings> leased_line;
+  PageRecords<AdvancedSettings> advanced;
+
+  CommandSlots command_slots;
+
+ private:
+  void Activate(PageId page);
+  std::optional<PageId> NextAccepting(int from, int direction) const;
+  bool ValidatePages(const ConfigPageId* first, const ConfigPageId* last, bool shown_only);
+
+  Ui& ui_;
+  Clock& clock_;
+  std::array<int32_t, kConfigPageCount> shown_{};
+  std::array<bool, kPageCount> created_{};
+  PageId active_page_ = PageId::Open;
+  WizardButtons buttons_;
+  std::function<void()> run_detect_dialog_;
+  std::function<void()> display_changed_;
+};
+
+}  // namespace orvant

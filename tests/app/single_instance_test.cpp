@@ -1,0 +1,224 @@
+#include "app/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+
+#include "app_test_util.h"
+
+namespace orvant {
+namespace {
+
+using app_test::ScopedEnv;
+using app_test::TempDir;
+
+bool WaitReadable(int fd, int timeout_ms) {
+  pollfd entry{fd, POLLIN, 0};
+  return poll(&entry, 1, timeout_ms) == 1;
+}
+
+// The first copy serves one raise request while a later copy asks for it.
+void ExpectRaiseGoesThrough(SingleInstance& primary, SingleInstance& secondary) {
+  auto asked = std::async(std::launch::async, [&] { return secondary.RequestActivation(3000); });
+  ASSERT_TRUE(WaitReadable(primary.ListenFd(), 3000));
+  EXPECT_TRUE(primary.AcceptActivation());
+  EXPECT_TRUE(asked.get());
+}
+
+TEST(SingleInstanceTest, SecondCopyRaisesTheFirst) {
+  TempDir temp;
+  auto first = SingleInstance::Acquire(temp.path());
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsPrimary());
+  EXPECT_GE(first->ListenFd(), 0);
+  EXPECT_FALSE(first->AcceptActivation()) << "nobody asked yet, and it must not block";
+
+  // A second open of the lock file conflicts even within one process.
+  auto second = SingleInstance::Acquire(temp.path());
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->IsPrimary());
+  EXPECT_EQ(second->ListenFd(), -1);
+  ExpectRaiseGoesThrough(*first, *second);
+  // A third start while both still run is a later copy too.
+  EXPECT_FALSE(SingleInstance::Acquire(temp.path())->IsPrimary());
+}
+
+TEST(SingleInstanceTest, ReleasedFirstCopyLetsTheNextOneBeFirst) {
+  TempDir temp;
+  auto first = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(first && first->IsPrimary());
+  const std::string socket_path = first->SocketPath();
+  first.reset();
+  EXPECT_NE(access(socket_path.c_str(), F_OK), 0) << "a clean exit removes the socket";
+
+  auto next = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(next && next->IsPrimary());
+  auto later = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(later && !later->IsPrimary());
+  ExpectRaiseGoesThrough(*next, *later);
+}
+
+TEST(SingleInstanceTest, StaleSocketFileIsReplaced) {
+  TempDir temp;
+  const std::string socket_path = temp / "orvant-wizard.socket";
+  {
+    // A socket file whose owner is gone: bound, then closed without removing the file.
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  auto first = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(first && first->IsPrimary());
+  EXPECT_EQ(first->SocketPath(), socket_path);
+  ASSERT_GE(first->ListenFd(), 0);
+  auto second = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(second && !second->IsPrimary());
+  ExpectRaiseGoesThrough(*first, *second);
+}
+
+TEST(SingleInstanceTest, CrashedFirstCopyInAnotherProcessIsRecovered) {
+  TempDir temp;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  // The child runs until killed; make sure it is, whatever happens below.
+  struct KillOnExit {
+    pid_t pid;
+    ~KillOnExit() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{child};
+  if (child == 0) {
+    close(ready[0]);
+    auto first = SingleInstance::Acquire(temp.path());
+    const char state = first && first->IsPrimary() ? 'P' : 'x';
+    (void)!write(ready[1], &state, 1);
+    // Serve raise requests until killed.
+    for (;;) {
+      if (first && WaitReadable(first->ListenFd(), 1000)) {
+        first->AcceptActivation();
+      }
+    }
+  }
+  close(ready[1]);
+  char state = 0;
+  ASSERT_EQ(read(ready[0], &state, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(state, 'P');
+
+  auto second = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(second && !second->IsPrimary());
+  EXPECT_TRUE(second->RequestActivation(3000));
+
+  // The first copy dies without cleaning up: its lock goes, its socket file stays.
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  reaper.pid = -1;
+  EXPECT_EQ(access((temp / "orvant-wizard.socket").c_str(), F_OK), 0);
+  EXPECT_FALSE(second->RequestActivation(200)) << "nobody answers any more";
+
+  auto next = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(next && next->IsPrimary());
+  auto later = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(later && !later->IsPrimary());
+  ExpectRaiseGoesThrough(*next, *later);
+}
+
+TEST(SingleInstanceTest, StuckFirstCopyDoesNotHangTheSecond) {
+  TempDir temp;
+  auto first = SingleInstance::Acquire(temp.path());  // never accepts
+  auto second = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(first && second && !second->IsPrimary());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(second->RequestActivation(200));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(SingleInstanceTest, OnlyARaiseRequestCounts) {
+  TempDir temp;
+  auto first = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(first && first->IsPrimary());
+  struct Case {
+    std::string sent;
+    bool raise;
+  };
+  const Case cases[] = {
+      {"raise\n", true}, {"hello\n", false}, {"raise", false}, {"", false}, {"raised\n", false}};
+  for (const Case& c : cases) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, first->SocketPath().c_str());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (!c.sent.empty()) {
+      ASSERT_EQ(write(fd, c.sent.data(), c.sent.size()), static_cast<ssize_t>(c.sent.size()));
+    }
+    // A peer that sends nothing complete is given up on after a short wait.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(first->AcceptActivation(), c.raise) << c.sent;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    close(fd);
+  }
+}
+
+TEST(SingleInstanceTest, UnsafeRuntimeFolderIsRefused) {
+  TempDir temp;
+  // Created when missing, private to the user.
+  auto made = SingleInstance::Acquire(temp / "new");
+  ASSERT_NE(made, nullptr);
+  struct stat info {};
+  ASSERT_EQ(stat((temp / "new").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  ASSERT_EQ(mkdir((temp / "open").c_str(), 0700), 0);
+  ASSERT_EQ(chmod((temp / "open").c_str(), 0777), 0);
+  EXPECT_EQ(SingleInstance::Acquire(temp / "open"), nullptr) << "writable by others";
+  ASSERT_EQ(chmod((temp / "open").c_str(), 0720), 0);
+  EXPECT_EQ(SingleInstance::Acquire(temp / "open"), nullptr) << "writable by the group";
+
+  ASSERT_EQ(symlink((temp / "new").c_str(), (temp / "link").c_str()), 0);
+  EXPECT_EQ(SingleInstance::Acquire(temp / "link"), nullptr) << "a symbolic link";
+
+  EXPECT_EQ(SingleInstance::Acquire(temp / "missing/deeper"), nullptr);
+  EXPECT_EQ(SingleInstance::Acquire("relative"), nullptr);
+}
+
+TEST(SingleInstanceTest, OverlongFolderStillGuardsTheSingleCopy) {
+  TempDir temp;
+  const std::string deep = temp / std::string(120, 'd');
+  auto first = SingleInstance::Acquire(deep);
+  ASSERT_TRUE(first && first->IsPrimary());
+  EXPECT_EQ(first->ListenFd(), -1);
+  auto second = SingleInstance::Acquire(deep);
+  ASSERT_TRUE(second && !second->IsPrimary());
+  EXPECT_FALSE(second->RequestActivation(100));
+}
+
+TEST(SingleInstanceTest, DefaultRuntimeFolder) {
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+    EXPECT_EQ(SingleInstance::DefaultRuntimeDirectory(), "/run/user/1000");
+  }
+  ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  EXPECT_EQ(SingleInstance::DefaultRuntimeDirectory(),
+            "/tmp/orvant-wizard-" + std::to_string(geteuid()));
+}
+
+}  // namespace
+}  // namespace orvant
