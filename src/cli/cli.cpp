@@ -1,11 +1,15 @@
 #include "cli/cli.h"
 
-#include <functional>
 #include <istream>
 #include <ostream>
 #include <string_view>
 
 #include "app/version.h"
+#include "cli/commands_verb.h"
+#include "cli/detect_verb.h"
+#include "cli/show_verb.h"
+#include "cli/terminal_verb.h"
+#include "cli/verb.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -13,16 +17,17 @@ namespace orvant::cli {
 
 namespace {
 
-struct Verb {
-  std::string_view name;
-  std::string_view synopsis;
-  std::function<int(const std::vector<std::string>&, std::istream&, std::ostream&, std::ostream&)>
-      run;
-};
-
-// The verbs, one per job a technician scripts. Each later job adds its own line.
+// The verbs, one per job a technician scripts, in the order --help lists them.
 const std::vector<Verb>& Verbs() {
-  static const std::vector<Verb> verbs = {};
+  // clang-format off
+  static const std::vector<Verb> verbs = {
+      // (each verb file adds one line here: {"name", "synopsis", RunNameVerb},)
+      {"detect", "detect [--com N | --port DEVICE] [--choose leased|56k]   find the modem's model, revision and firmware", RunDetectVerb},
+      {"terminal", "terminal [--com N | --port DEVICE]   talk to the modem by hand", RunTerminalVerb},
+      {"show", "show FILE   print every value a configuration file loads", RunShowVerb},
+      {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR]   print what a write would send", RunCommandsVerb},
+  };
+  // clang-format on
   return verbs;
 }
 
@@ -61,7 +66,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   for (const Verb& verb : Verbs()) {
     if (verb.name == first) {
-      return verb.run(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
+      CliStreams io{in, out, err};
+      return verb.run(std::vector<std::string>(args.begin() + 1, args.end()), io);
     }
   }
   err << "orvant-cli: unknown verb or option '" << first << "'\n"

@@ -41,12 +41,6 @@ char FoldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
-         });
-}
-
 // One pair of matching quotes around a value is not part of it.
 std::string_view StripQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -73,6 +67,17 @@ int ParseLeadingInt(std::string_view text) {
     return static_cast<int>(-magnitude);
   }
   return static_cast<int>(std::min<long long>(magnitude, INT_MAX));
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return FoldCase(x) == FoldCase(y);
+         });
+}
+
+// Where a view into text stands in it.
+std::size_t OffsetIn(const std::string& text, std::string_view part) {
+  return static_cast<std::size_t>(part.data() - text.data());
 }
 
 enum class LineKind { kOther, kSection, kKey };
@@ -244,54 +249,65 @@ ProfileFile ProfileFile::Parse(const std::string& bytes) {
   return profile;
 }
 
-std::optional<ProfileFile::SectionSpan> ProfileFile::FindSection(std::string_view section) const {
-  std::optional<SectionSpan> span;
+const ProfileFile::Index& ProfileFile::GetIndex() const {
+  if (index_) {
+    return *index_;
+  }
+  Index& index = index_.emplace();
   for (std::size_t begin = 0; begin < text_.size();) {
     const std::size_t end = text_.find('\n', begin);
     const LineInfo info = ClassifyLine(LineAt(text_, begin, end));
     if (info.kind == LineKind::kSection) {
-      if (span) {
-        span->end = begin;
-        return span;
+      if (!index.sections.empty()) {
+        index.sections.back().span.end = begin;
       }
-      if (NamesEqual(info.name, section)) {
-        span = SectionSpan{begin, end + 1, text_.size()};
-      }
+      index.sections.push_back(SectionEntry{SectionSpan{begin, end + 1, text_.size()},
+                                            OffsetIn(text_, info.name),
+                                            info.name.size(),
+                                            {}});
+    } else if (info.kind == LineKind::kKey && !index.sections.empty()) {
+      index.sections.back().keys.push_back(KeyEntry{begin, end, OffsetIn(text_, info.name),
+                                                    info.name.size(), OffsetIn(text_, info.value),
+                                                    info.value.size()});
     }
     begin = end + 1;
   }
-  return span;
+  return index;
 }
 
-ProfileFile::KeyLookup ProfileFile::FindKey(const SectionSpan& span, std::string_view key) const {
-  KeyLookup lookup;
-  lookup.insert_at = span.body;
-  for (std::size_t begin = span.body; begin < span.end;) {
-    const std::size_t end = text_.find('\n', begin);
-    const LineInfo info = ClassifyLine(LineAt(text_, begin, end));
-    if (info.kind == LineKind::kKey) {
-      if (NamesEqual(info.name, key)) {
-        lookup.found = true;
-        lookup.line_begin = begin;
-        lookup.line_end = end;
-        lookup.name = info.name;
-        lookup.value = info.value;
-        return lookup;
-      }
-      lookup.insert_at = end + 1;
+const ProfileFile::SectionEntry* ProfileFile::FindSection(std::string_view section) const {
+  for (const SectionEntry& entry : GetIndex().sections) {
+    if (NamesEqual(NameAt(entry.name_begin, entry.name_size), section)) {
+      return &entry;
     }
-    begin = end + 1;
+  }
+  return nullptr;
+}
+
+ProfileFile::KeyLookup ProfileFile::FindKey(const SectionEntry& section,
+                                            std::string_view key) const {
+  KeyLookup lookup;
+  lookup.insert_at = section.keys.empty() ? section.span.body : section.keys.back().line_end + 1;
+  for (const KeyEntry& entry : section.keys) {
+    if (NamesEqual(NameAt(entry.name_begin, entry.name_size), key)) {
+      lookup.found = true;
+      lookup.line_begin = entry.line_begin;
+      lookup.line_end = entry.line_end;
+      lookup.name = NameAt(entry.name_begin, entry.name_size);
+      lookup.value = NameAt(entry.value_begin, entry.value_size);
+      return lookup;
+    }
   }
   return lookup;
 }
 
 std::optional<std::string_view> ProfileFile::FindValue(const std::string& section,
                                                        const std::string& key) const {
-  const std::optional<SectionSpan> span = FindSection(Trim(section));
-  if (!span) {
+  const SectionEntry* found = FindSection(Trim(section));
+  if (found == nullptr) {
     return std::nullopt;
   }
-  const KeyLookup lookup = FindKey(*span, Trim(key));
+  const KeyLookup lookup = FindKey(*found, Trim(key));
   if (!lookup.found) {
     return std::nullopt;
   }
@@ -322,7 +338,7 @@ bool ProfileFile::HasKey(const std::string& section, const std::string& key) con
 }
 
 bool ProfileFile::HasSection(const std::string& section) const {
-  return FindSection(Trim(section)).has_value();
+  return FindSection(Trim(section)) != nullptr;
 }
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
@@ -331,13 +347,15 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
   const std::string_view key_name = CleanForWrite(key);
   const std::string_view clean_value = CleanForWrite(value);
 
-  const std::optional<SectionSpan> span = FindSection(section_name);
-  if (!span) {
+  const SectionEntry* found = FindSection(section_name);
+  if (found == nullptr) {
     text_.append("[").append(section_name).append("]\n");
     text_.append(key_name).append("=").append(clean_value).append("\n");
+    Changed();
     return;
   }
-  const KeyLookup lookup = FindKey(*span, key_name);
+  const KeyLookup lookup = FindKey(*found, key_name);
+  Changed();
   if (lookup.found) {
     // The key keeps the spelling it has in the file; only its line is rewritten.
     std::string line(lookup.name);
@@ -351,20 +369,22 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
 }
 
 void ProfileFile::DeleteKey(const std::string& section, const std::string& key) {
-  const std::optional<SectionSpan> span = FindSection(Trim(section));
-  if (!span) {
+  const SectionEntry* found = FindSection(Trim(section));
+  if (found == nullptr) {
     return;
   }
-  const KeyLookup lookup = FindKey(*span, Trim(key));
+  const KeyLookup lookup = FindKey(*found, Trim(key));
   if (lookup.found) {
     text_.erase(lookup.line_begin, lookup.line_end + 1 - lookup.line_begin);
+    Changed();
   }
 }
 
 void ProfileFile::DeleteSection(const std::string& section) {
-  const std::optional<SectionSpan> span = FindSection(Trim(section));
-  if (span) {
-    text_.erase(span->header, span->end - span->header);
+  const SectionEntry* found = FindSection(Trim(section));
+  if (found != nullptr) {
+    text_.erase(found->span.header, found->span.end - found->span.header);
+    Changed();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvant {
 
@@ -73,14 +74,41 @@ class ProfileFile {
     std::size_t insert_at = 0;   // after the section's last key line, or after its header
   };
 
-  std::optional<SectionSpan> FindSection(std::string_view section) const;
-  KeyLookup FindKey(const SectionSpan& span, std::string_view key) const;
+  // Where every section and key stands, built on the first lookup after a change, so that a
+  // file of millions of lines is read once rather than once per lookup. Positions only, so a
+  // copy of the profile stays valid.
+  struct KeyEntry {
+    std::size_t line_begin = 0;
+    std::size_t line_end = 0;
+    std::size_t name_begin = 0;
+    std::size_t name_size = 0;
+    std::size_t value_begin = 0;
+    std::size_t value_size = 0;
+  };
+  struct SectionEntry {
+    SectionSpan span;
+    std::size_t name_begin = 0;
+    std::size_t name_size = 0;
+    std::vector<KeyEntry> keys;
+  };
+  struct Index {
+    std::vector<SectionEntry> sections;
+  };
+  const Index& GetIndex() const;
+  std::string_view NameAt(std::size_t begin, std::size_t size) const {
+    return std::string_view(text_).substr(begin, size);
+  }
+  void Changed() { index_.reset(); }
+
+  const SectionEntry* FindSection(std::string_view section) const;
+  KeyLookup FindKey(const SectionEntry& section, std::string_view key) const;
   std::optional<std::string_view> FindValue(const std::string& section,
                                             const std::string& key) const;
 
   // The file's lines, each ended by a single '\n' (whatever the line ends were on disk). One
   // flat buffer keeps a file of millions of short lines as small as the file itself.
   std::string text_;
+  mutable std::optional<Index> index_;
 };
 
 // Reads one value from a profile file on disk (convenience for one-off reads such as

@@ -6,13 +6,19 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "app/help.h"
 #include "app/locale_name.h"
 #include "app/paths.h"
 #include "app/single_instance.h"
+#include "gui/detect_modem_dialog_view.h"
 #include "gui/qt_clock.h"
 #include "gui/qt_ui.h"
+#include "gui/startup_mark.h"
+#include "gui/terminal_dialog.h"
 #include "gui/wizard_window.h"
+#include "link/device_lines.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -36,15 +42,17 @@ void ReportNoDisplay(const char* detail) {
                detail);
 }
 
-// A platform that cannot start ends the program with one clear line, not a crash.
+// While the platform starts, its chatter is held back: a display that cannot be reached ends
+// the program with one clear line, not a crash.
 void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
-    ReportNoDisplay(message.toLocal8Bit().constData());
+    const char* display = std::getenv("DISPLAY");
+    const std::string detail = std::string("no connection to display ") +
+                               (display != nullptr ? display : "") + ": " +
+                               message.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+    ReportNoDisplay(detail.c_str());
     std::fflush(stderr);
     _exit(1);
-  }
-  if (type != QtDebugMsg && type != QtInfoMsg) {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   }
 }
 
@@ -63,18 +71,23 @@ int RunWizardApplication(int argc, char** argv) {
   }
   qInstallMessageHandler(FatalToOneLine);
   QApplication application(argc, argv);
+  qInstallMessageHandler(nullptr);
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
 
   QtUi ui;
   QtClock clock;
-  CModemWizardSheet sheet(ui, clock);
+  DeviceLines lines;
+  CModemWizardSheet sheet(ui, clock, lines);
   sheet.app.installation_directory = ReadInstallationDirectory();
   sheet.LoadFactoryDefaults();
   sheet.Start();
 
+  HelpRouter help;
   WizardWindow window(sheet, WindowsStyleLocaleName());
   ui.SetParentWindow(&window);
+  sheet.SetDetectModemDialog([&] { RunDetectModemDialog(sheet, &window); });
+  sheet.SetTerminalDialog([&] { RunTerminalDialog(sheet, help, &window); });
 
   std::unique_ptr<QSocketNotifier> raise_requests;
   if (single_copy && single_copy->ListenFd() >= 0) {
@@ -86,6 +99,7 @@ int RunWizardApplication(int argc, char** argv) {
       }
     });
   }
+  MarkFirstPaint(&window);
   window.show();
   window.exec();
   return 0;

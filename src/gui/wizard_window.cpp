@@ -7,6 +7,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "gui/advanced_page_view.h"
+#include "gui/com_page_view.h"
+#include "gui/leased_line_page_view.h"
+#include "gui/modem_page_view.h"
 #include "gui/open_page_view.h"
 #include "gui/page_view.h"
 #include "gui/qt_text.h"
@@ -22,6 +26,18 @@ PageView* MakeView(CModemWizardSheet& sheet, PageId page, const std::string& loc
                    QWidget* parent) {
   if (page == PageId::Open) {
     return new OpenPageView(sheet, locale_name, parent);
+  }
+  if (page == PageId::Com) {
+    return new ComPageView(sheet, parent);
+  }
+  if (page == PageId::Modem) {
+    return new ModemPageView(sheet, parent);
+  }
+  if (page == PageId::LeasedLine) {
+    return new LeasedLinePageView(sheet, parent);
+  }
+  if (page == PageId::Advanced) {
+    return new AdvancedPageView(sheet, parent);
   }
   return new ConfigPageFrame(sheet, page, parent);
 }
@@ -79,6 +95,10 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
   finish_ = new QPushButton(tr("Finish"), this);
   cancel_ = new QPushButton(tr("Cancel"), this);
   buttons->addStretch(1);
+  back_->setObjectName(QStringLiteral("backButton"));
+  next_->setObjectName(QStringLiteral("nextButton"));
+  finish_->setObjectName(QStringLiteral("finishButton"));
+  cancel_->setObjectName(QStringLiteral("cancelButton"));
   for (QPushButton* button : {back_, next_, finish_, cancel_}) {
     button->setAutoDefault(false);
     buttons->addWidget(button);

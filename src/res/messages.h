@@ -88,6 +88,9 @@ inline constexpr std::string_view kCountryAustralia = "Australia";
 // Save/write page.
 inline constexpr std::string_view kSaveConfigurationFile = "Save Configuration File";
 inline constexpr std::string_view kSaveConfigurationFileAs = "Save Configuration File As";
+// A save that failed (error box): the file's path, then the reason the system gave.
+inline constexpr std::string_view kConfigurationNotSaved =
+    "The configuration could not be saved to %s:\n%s";
 inline constexpr std::string_view kRunTerminalEmulator = "Run Terminal Emulator";
 inline constexpr std::string_view kWriteConfiguration = "Write Configuration to the Modem";
 // The save button shows the file name on a second line: caption, this, name, closing bracket.
@@ -105,6 +108,9 @@ inline constexpr std::string_view kLeasedLineConfigurationLoaded =
     "Leased Line Modem Configuration Loaded";
 inline constexpr std::string_view kCallbackSecurityConfigurationLoaded =
     "Callback Security Configuration Loaded";
+// A write for a model whose write sequence this build does not have yet.
+inline constexpr std::string_view kWriteModelNotAvailable =
+    "Writing this modem model is not available yet.";
 
 // ---------------------------------------------------------------------------------------------
 // Skin Selection dialog.
@@ -132,6 +138,17 @@ inline constexpr std::string_view kSkinPreviewDisabled = "Disabled";
 inline constexpr std::array<std::string_view, 11> kSkinBackgroundStyles = {
     "Tile",   "Stretch",     "TopLeft",    "TopCenter",    "TopRight",   "LeftCenter",
     "Center", "RightCenter", "BottomLeft", "BottomCenter", "BottomRight"};
+
+// ---------------------------------------------------------------------------------------------
+// A form field whose value is refused on the way in (the caller keeps the old value).
+inline constexpr std::string_view kFieldEnterInteger = "Please enter an integer.";
+inline constexpr std::string_view kFieldEnterNumber = "Please enter a number.";
+// Filled with the lowest and highest integer.
+inline constexpr std::string_view kFieldIntegerRange = "Please enter an integer between %d and %d.";
+// Filled with the lowest and highest number as texts ("1", "6553.5").
+inline constexpr std::string_view kFieldNumberRange = "Please enter a number between %s and %s.";
+// Filled with the longest length.
+inline constexpr std::string_view kFieldMaxChars = "Please enter no more than %d characters.";
 
 // ---------------------------------------------------------------------------------------------
 // Serial port names: filled with the port index + 1 ("COM1" ... "COM9").
@@ -328,6 +345,8 @@ inline constexpr std::string_view kModemPhone1TooLong =
 inline constexpr std::string_view kModemFixedSpeedReset = "* Fixed speed has been reset to 9600.\n";
 inline constexpr std::string_view kModemAutodetectSpeedReset =
     "* Autodetect speed has been reset to 9600.\n";
+// A number of rings outside the list (possible from a hand-edited configuration file).
+inline constexpr std::string_view kModemRingsOutOfRange = "* Rings must be between 1 and 255.\n";
 
 // ---------------------------------------------------------------------------------------------
 // Self-dial page.
@@ -363,6 +382,27 @@ inline constexpr std::string_view kSelfDialBlockNeedsFirmware =
 inline constexpr std::string_view kSelfDialReadBackDone =
     "Self-Dial Parameters were read back successfully.\n\nNOTE: Modem Parameters are NOT read "
     "back.";
+// Range lines for stored values that the page's fields would refuse (a hand-edited or foreign
+// configuration file): such a value would not fit its place in the microcontroller's strings.
+inline constexpr std::string_view kSelfDialSendIdDelayOutOfRange =
+    "* Send ID Delay must be between 1.0 and 6553.5 seconds.\n";
+inline constexpr std::string_view kSelfDialResendIdDelayOutOfRange =
+    "* Resend ID Delay must be between 1.0 and 6553.5 seconds.\n";
+inline constexpr std::string_view kSelfDialResendIdCountOutOfRange =
+    "* Resend ID Count must be between 1 and 255.\n";
+// Filled with the highest retry count allowed (255, or the country's limit).
+inline constexpr std::string_view kSelfDialRetryCountOutOfRange =
+    "* Self-Dial Retry Count must be between 0 and %d.\n";
+// Filled with the shortest retry delay allowed in minutes ("1.0", or "15.0" for Australia).
+inline constexpr std::string_view kSelfDialRetryDelayOutOfRange =
+    "* Self-Dial Retry Delay must be between %s and 100.0 minutes.\n";
+inline constexpr std::string_view kSelfDialIdMessageTooLong =
+    "* ID Message cannot exceed 32 characters.\n";
+inline constexpr std::string_view kSelfDialAckMessageTooLong =
+    "* ACK Message cannot exceed 32 characters.\n";
+// A microcontroller memory dump that ends before the fields the read-back needs.
+inline constexpr std::string_view kMemoryDumpIncomplete =
+    "ERROR: The microcontroller's memory contents arrived incomplete. Nothing was read back.";
 
 // Check box shared by the self-dial, RS485/RS422, leased-line and advanced pages.
 inline constexpr std::string_view kBlockComPortTillConnected = "Block Com Port Till Connected";
@@ -398,6 +438,9 @@ inline constexpr std::string_view kLeasedLineStandardDialup = "Standard Dialup M
 inline constexpr std::string_view kLeasedLineMaster = "Leased Line Master";
 inline constexpr std::string_view kLeasedLineSlave = "Leased Line Slave";
 inline constexpr std::string_view kLeasedLineGroup = "Leased Line Configuration:";
+// Validation line: a mode other than 0, 1 or 2 (possible from a hand-edited configuration file).
+inline constexpr std::string_view kLeasedLineUnknownMode =
+    "* Choose Standard Dialup Mode, Leased Line Master or Leased Line Slave.\n";
 
 // ---------------------------------------------------------------------------------------------
 // Advanced features page.

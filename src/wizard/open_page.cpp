@@ -23,4 +23,9 @@ void COpenPage::OnCountrySelected(const std::string& country_text) {
   sheet_.self_dial.current.retry_delay = retry_delay;
 }
 
+void COpenPage::RestoreTexts(const std::string& country_text, const std::string& modem_type_text) {
+  country_text_ = country_text;
+  modem_type_text_ = modem_type_text;
+}
+
 }  // namespace orvant

@@ -18,6 +18,10 @@ class COpenPage : public WizardPage {
   void OnModemTypeSelected(const std::string& modem_type_text);
   // The country decides the self-dial retry delay (Australia waits longer between calls).
   void OnCountrySelected(const std::string& country_text);
+  // The texts a loaded configuration file names, taken as they stand in the file. Unlike a
+  // choice in the lists this touches neither the model nor the retry delay: the load sets
+  // those itself.
+  void RestoreTexts(const std::string& country_text, const std::string& modem_type_text);
 
  protected:
   WizardButtons Buttons() const override { return {false, true, false}; }

@@ -24,7 +24,7 @@ constexpr std::array<ConfigPageId, 4> kPagesBeforeWritePage = {
 
 }  // namespace
 
-CModemWizardSheet::CModemWizardSheet(Ui& ui, Clock& clock)
+CModemWizardSheet::CModemWizardSheet(Ui& ui, Clock& clock, LineProvider& lines)
     : open_page(*this),
       com_page(*this),
       self_dial_page(*this),
@@ -34,7 +34,8 @@ CModemWizardSheet::CModemWizardSheet(Ui& ui, Clock& clock)
       modem_page(*this),
       write_page(*this),
       ui_(ui),
-      clock_(clock) {}
+      clock_(clock),
+      lines_(lines) {}
 
 void CModemWizardSheet::LoadFactoryDefaults() {
   com.LoadFactoryDefaults(ComSettings{});
@@ -258,6 +259,12 @@ std::optional<std::string> CModemWizardSheet::ExitQuestion() {
 void CModemWizardSheet::RunDetectModemDialog() {
   if (run_detect_dialog_) {
     run_detect_dialog_();
+  }
+}
+
+void CModemWizardSheet::RunTerminalDialog() {
+  if (run_terminal_dialog_) {
+    run_terminal_dialog_();
   }
 }
 

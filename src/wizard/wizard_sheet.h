@@ -6,13 +6,20 @@
 #include <optional>
 #include <string>
 
+#include "config/advanced_page.h"
 #include "config/advanced_settings.h"
+#include "config/leased_line_page.h"
 #include "config/leased_line_settings.h"
-#include "config/model_pages.h"
+#include "config/modem_page.h"
 #include "config/modem_settings.h"
+#include "config/rs485_page.h"
 #include "config/rs485_settings.h"
+#include "config/self_dial_page.h"
 #include "config/self_dial_settings.h"
 #include "detect/com_page.h"
+#include "link/command_exchange.h"
+#include "link/modem_job.h"
+#include "link/terminal.h"
 #include "wizard/com_settings.h"
 #include "wizard/command_slots.h"
 #include "wizard/modem_model.h"
@@ -23,6 +30,7 @@
 namespace orvant {
 
 class Clock;
+class LineProvider;
 class Ui;
 
 // What the application object keeps for the whole run.
@@ -37,12 +45,27 @@ struct ApplicationState {
 // write sequences send. Pages reach the shared state and each other through it.
 class CModemWizardSheet {
  public:
-  CModemWizardSheet(Ui& ui, Clock& clock);
+  CModemWizardSheet(Ui& ui, Clock& clock, LineProvider& lines);
   CModemWizardSheet(const CModemWizardSheet&) = delete;
   CModemWizardSheet& operator=(const CModemWizardSheet&) = delete;
 
   Ui& ui() { return ui_; }
   Clock& clock() { return clock_; }
+  // Where modem jobs open their serial line (real devices, or a simulated modem).
+  LineProvider& lines() { return lines_; }
+
+  // --- modem link -------------------------------------------------------------------------
+  // The command exchange every page's modem job talks through.
+  CommandExchange Exchange() { return CommandExchange(ui_, clock_); }
+  // Opens the port for one modem job and shows its progress window (see ModemJob).
+  ModemJob OpenModemJob(const COXSerialCommConfig& config, std::string_view caption, int steps) {
+    return ModemJob(ui_, clock_, lines_, config, caption, steps);
+  }
+  // Runs the modal terminal dialog (set by the front end; nothing happens without one).
+  void RunTerminalDialog();
+  void SetTerminalDialog(std::function<void()> run_dialog) {
+    run_terminal_dialog_ = std::move(run_dialog);
+  }
 
   // Fills every page's factory record and makes it the current configuration.
   void LoadFactoryDefaults();
@@ -115,6 +138,8 @@ class CModemWizardSheet {
   PageRecords<AdvancedSettings> advanced;
 
   CommandSlots command_slots;
+  // What the terminal received since the last line end, kept across terminal windows.
+  TerminalLineBuffer terminal_line;
 
  private:
   void Activate(PageId page);
@@ -123,11 +148,13 @@ class CModemWizardSheet {
 
   Ui& ui_;
   Clock& clock_;
+  LineProvider& lines_;
   std::array<int32_t, kConfigPageCount> shown_{};
   std::array<bool, kPageCount> created_{};
   PageId active_page_ = PageId::Open;
   WizardButtons buttons_;
   std::function<void()> run_detect_dialog_;
+  std::function<void()> run_terminal_dialog_;
   std::function<void()> display_changed_;
 };
 

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "app/clock.h"
+#include "link/no_lines.h"
 #include "support/recording_ui.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::testing {
 
+using orvant::NoLines;
+
 // A sheet with factory values, a recording Ui and a virtual clock, started on the open page.
 class SheetFixture : public ::testing::Test {
  protected:
-  SheetFixture() : sheet(ui, clock) {
+  SheetFixture() : sheet(ui, clock, lines) {
     sheet.LoadFactoryDefaults();
     sheet.Start();
   }
@@ -21,6 +24,7 @@ class SheetFixture : public ::testing::Test {
 
   RecordingUi ui;
   VirtualClock clock;
+  NoLines lines;
   CModemWizardSheet sheet;
 };
 

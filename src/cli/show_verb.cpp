@@ -1,0 +1,67 @@
+#include "cli/show_verb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <ostream>
+#include <system_error>
+
+#include "app/clock.h"
+#include "cli/console_ui.h"
+#include "file/configuration_file.h"
+#include "link/no_lines.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::cli {
+
+namespace {
+
+// Why the file at path cannot be shown, or nothing when it can be read.
+std::optional<std::string> UnreadableReason(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return std::generic_category().message(errno);
+  }
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  if (!regular) {
+    return std::string("not a regular file");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
+  if (args.size() != 1 || args.front().empty()) {
+    io.err << "Usage: orvant-cli show FILE\n";
+    return 2;
+  }
+  const std::string& path = args.front();
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    io.err << "orvant-cli: file not found: " << path << "\n";
+    return 1;
+  }
+  if (const std::optional<std::string> reason = UnreadableReason(path)) {
+    io.err << "orvant-cli: cannot read " << path << ": " << *reason << "\n";
+    return 1;
+  }
+
+  ConsoleUi ui = ConsoleUi::ForStreams(io);
+  SystemClock clock;
+  NoLines lines;
+  CModemWizardSheet sheet(ui, clock, lines);
+  sheet.LoadFactoryDefaults();
+  LoadConfiguration(sheet, path);
+  for (const ConfigurationEntry& entry : ConfigurationEntries(ConfigurationFromSheet(sheet))) {
+    io.out << "[" << entry.section << "] " << entry.key << " = " << entry.value << "\n";
+  }
+  return 0;
+}
+
+}  // namespace orvant::cli

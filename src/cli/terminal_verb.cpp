@@ -1,0 +1,177 @@
+#include "cli/terminal_verb.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <iostream>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+#include "cli/console_ui.h"
+#include "cli/port_options.h"
+#include "link/terminal.h"
+#include "wizard/com_settings.h"
+#include "wizard/modem_model.h"
+
+namespace orvant::cli {
+
+namespace {
+
+// How long the line must stay silent after the last command before the terminal closes.
+constexpr int kQuietEndMs = 1000;
+
+// Prints every line the modem completes, as it completes.
+class LinePrinter : public TerminalListener {
+ public:
+  explicit LinePrinter(std::ostream& out) : out_(out) {}
+  void OnLineAppended(const std::string& line) override { out_ << line << "\n" << std::flush; }
+
+ private:
+  std::ostream& out_;
+};
+
+// The person's command lines. While waiting for the next one the terminal keeps listening.
+class CommandInput {
+ public:
+  virtual ~CommandInput() = default;
+  // The next line without its line end; nothing at the end of the input. `tick` runs every
+  // kTerminalTickMs while the input keeps us waiting.
+  virtual std::optional<std::string> NextLine(const std::function<void()>& tick) = 0;
+};
+
+// A stream that never keeps us waiting (a string in tests).
+class StreamInput : public CommandInput {
+ public:
+  explicit StreamInput(std::istream& in) : in_(in) {}
+  std::optional<std::string> NextLine(const std::function<void()>&) override {
+    std::string line;
+    if (!std::getline(in_, line)) {
+      return std::nullopt;
+    }
+    return line;
+  }
+
+ private:
+  std::istream& in_;
+};
+
+// Standard input read directly, so that the modem's answers show while a person types.
+class DescriptorInput : public CommandInput {
+ public:
+  explicit DescriptorInput(int fd) : fd_(fd) {}
+  std::optional<std::string> NextLine(const std::function<void()>& tick) override {
+    while (true) {
+      if (const auto end = pending_.find('\n'); end != std::string::npos) {
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        return line;
+      }
+      if (at_end_) {
+        if (pending_.empty()) {
+          return std::nullopt;
+        }
+        return std::exchange(pending_, std::string());
+      }
+      pollfd waiting{fd_, POLLIN, 0};
+      const int ready = poll(&waiting, 1, kTerminalTickMs);
+      if (ready < 0 && errno != EINTR) {
+        at_end_ = true;
+      } else if (ready > 0) {
+        ReadSome();
+      }
+      tick();
+    }
+  }
+
+ private:
+  void ReadSome() {
+    char buffer[4096];
+    const ssize_t count = read(fd_, buffer, sizeof buffer);
+    if (count > 0) {
+      pending_.append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      at_end_ = true;
+    }
+  }
+
+  int fd_;
+  std::string pending_;
+  bool at_end_ = false;
+};
+
+std::unique_ptr<CommandInput> InputFor(CliStreams& io) {
+  if (&io.in == &std::cin) {
+    return std::make_unique<DescriptorInput>(STDIN_FILENO);
+  }
+  return std::make_unique<StreamInput>(io.in);
+}
+
+// A command line as the terminal's command field would hold it: no line end, upper case.
+std::string CommandFromInput(std::string line) {
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  return ForceUpperCase(std::move(line));
+}
+
+// Listens until nothing has arrived for kQuietEndMs.
+void WaitForQuietLine(TerminalSession& session, Clock& clock) {
+  int64_t quiet_since = clock.NowMs();
+  while (clock.NowMs() - quiet_since < kQuietEndMs) {
+    clock.Sleep(kTerminalTickMs);
+    if (session.Tick() > 0) {
+      quiet_since = clock.NowMs();
+    }
+  }
+}
+
+int UsageError(CliStreams& io, const std::string& problem) {
+  io.err << "orvant-cli terminal: " << problem << "\n"
+         << "Usage: orvant-cli terminal " << kPortOptionsUsage << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
+  const ParsedPortOptions options = ParsePortOptions(args);
+  if (!options.error.empty()) {
+    return UsageError(io, options.error);
+  }
+  if (!options.rest.empty()) {
+    return UsageError(io, "unexpected argument '" + options.rest.front() + "'");
+  }
+  VerbLink link(options.port);
+  ConsoleUi ui = ConsoleUi::ForStreams(io);
+  TerminalLineBuffer received;
+  TerminalSession session(ui, link.clock(), link.lines(), received);
+  LinePrinter printer(io.out);
+  session.SetListener(&printer);
+
+  ComSettings com;
+  com.device = options.port.port_index;
+  if (!session.Open(com, NoModel)) {
+    if (const std::string detail = link.lines().LastOpenError(); !detail.empty()) {
+      io.err << detail << "\n";
+    }
+    return 1;
+  }
+  const auto tick = [&session] { session.Tick(); };
+  const std::unique_ptr<CommandInput> input = InputFor(io);
+  while (const std::optional<std::string> line = input->NextLine(tick)) {
+    session.Send(CommandFromInput(*line));
+    session.Tick();
+  }
+  WaitForQuietLine(session, link.clock());
+  if (!received.text.empty()) {
+    io.out << received.text << "\n" << std::flush;
+  }
+  return 0;
+}
+
+}  // namespace orvant::cli

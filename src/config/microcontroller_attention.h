@@ -1,0 +1,18 @@
+#pragma once
+
+#include "link/command_exchange.h"
+
+namespace orvant {
+
+class ModemJob;
+
+// Settle times of the attention that opens every pass to a microcontroller.
+inline constexpr int kAttentionWakeSettleMs = 500;     // the first two "@"
+inline constexpr int kAttentionConfirmSettleMs = 750;  // the third "@", which must be answered
+
+// Microcontroller work begins with the modem's attention "+++" and three "@": the first two
+// wake the microcontroller whatever it answers, the third must be answered with its own token
+// (`confirm`: SelfDialAttention or PortAttention). The job's failure flag carries the outcome.
+void SendMicrocontrollerAttention(ModemJob& job, ResponseKind confirm);
+
+}  // namespace orvant

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/advanced_settings.h"
+#include "config/leased_line_settings.h"
+#include "config/modem_settings.h"
+#include "config/rs485_settings.h"
+#include "config/self_dial_settings.h"
+#include "wizard/com_settings.h"
+
+namespace orvant {
+
+class CModemWizardSheet;
+class ProfileFile;
+
+// The names stored in configuration files (.qmx). They are part of the file format, shared with
+// files written by the Windows wizard, so they never change with the display texts.
+namespace qmx {
+
+inline constexpr std::string_view kModemSettings = "Modem Settings";
+inline constexpr std::string_view kComSettings = "COM Settings";
+inline constexpr std::string_view kSelfDialSettings = "Self-Dial Settings";
+inline constexpr std::string_view kRs485Settings = "RS422/RS485 Settings";
+inline constexpr std::string_view kLeasedLineSettings = "Leased Line Settings";
+inline constexpr std::string_view kCallbackSecuritySettings = "Callback Security Settings";
+
+// [Modem Settings]
+inline constexpr std::string_view kModemType = "Modem Type";
+inline constexpr std::string_view kDescription = "Description";
+inline constexpr std::string_view kCountry = "Country";
+inline constexpr std::string_view kPowerSave = "Power Save";
+inline constexpr std::string_view kPowerSaveTime = "Power Save Time";
+inline constexpr std::string_view kIgnoreDtr = "Ignore DTR";
+inline constexpr std::string_view kAutoAnswer = "Auto-Answer";
+inline constexpr std::string_view kAnswerRings = "Answer Rings";
+inline constexpr std::string_view kIgnoreCarrier = "Ignore Carrier";
+inline constexpr std::string_view kDisableCorrection = "Disable Correction";
+inline constexpr std::string_view kDisableEcho = "Disable Echo";
+inline constexpr std::string_view kFlowControl = "Flow Control";  // also in [COM Settings]
+inline constexpr std::string_view kDisableCompression = "Disable Compression";
+inline constexpr std::string_view kDetectSpeed = "Detect Speed";
+inline constexpr std::string_view kMaxSpeed = "Max Speed";
+inline constexpr std::string_view kSpeed = "Speed";
+inline constexpr std::string_view kUserString = "User String";
+
+// [COM Settings]
+inline constexpr std::string_view kDevice = "Device";
+inline constexpr std::string_view kBaudRate = "Baud Rate";
+inline constexpr std::string_view kParity = "Parity";
+inline constexpr std::string_view kDataBits = "Data Bits";
+inline constexpr std::string_view kStopBits = "Stop Bits";
+
+// [Self-Dial Settings]
+inline constexpr std::string_view kEnableSelfDial = "Enable Self-Dial";
+inline constexpr std::string_view kPhoneNumber1 = "Phone Number1";
+inline constexpr std::string_view kPhoneNumber2 = "Phone Number2";
+inline constexpr std::string_view kDialOrder = "Dial Order";
+inline constexpr std::string_view kTransmitId = "Transmit ID";
+inline constexpr std::string_view kIdMessage = "ID Message";
+inline constexpr std::string_view kSendDelay = "Send Delay";
+inline constexpr std::string_view kAckMessage = "ACK Message";
+inline constexpr std::string_view kResendCount = "Resend Count";
+inline constexpr std::string_view kResendDelay = "Resend Delay";
+inline constexpr std::string_view kRetry = "Retry";
+inline constexpr std::string_view kRetryCount = "Retry Count";
+inline constexpr std::string_view kRetryDelay = "Retry Delay";
+inline constexpr std::string_view kContinuousConnection = "Continuous Connection";
+// Also in [RS422/RS485 Settings], [Leased Line Settings] and [Callback Security Settings].
+inline constexpr std::string_view kBlockUntilConnection = "Block Until Connection";
+
+// [RS422/RS485 Settings]
+inline constexpr std::string_view kRs485Mode = "RS422/RS485 Mode";
+inline constexpr std::string_view kEndStation = "End Station";
+inline constexpr std::string_view kMasterStation = "Master Station";
+
+// [Leased Line Settings]
+inline constexpr std::string_view kLeasedLineMode = "Leased Line Mode";
+
+// [Callback Security Settings]
+inline constexpr std::string_view kOldConfigPassword = "Old Config Password";
+inline constexpr std::string_view kConfigPassword = "Config Password";
+inline constexpr std::string_view kEnableSecurity = "Enable Security";
+inline constexpr std::string_view kLocationPassword = "Location Password";
+inline constexpr std::string_view kCallbackPhone = "Callback Phone";
+
+// Value words.
+inline constexpr std::string_view kTrue = "TRUE";
+inline constexpr std::string_view kFalse = "FALSE";
+inline constexpr std::string_view kAutoDetectSpeed = "Auto Detect Speed";
+inline constexpr std::string_view kFixedSpeed = "Fixed Speed";
+
+// A value is read into a buffer of this size: a longer one is cut to 1023 characters.
+inline constexpr std::size_t kValueBufferSize = 1024;
+
+}  // namespace qmx
+
+// One complete wizard configuration as a file holds it: the model's display name, the
+// description, the open page's country and every configuration page's current values.
+struct ConfigurationFile {
+  std::string modem_type;  // display name of the model; empty for none
+  std::string description;
+  std::string country;
+  ComSettings com;
+  ModemSettings modem;
+  SelfDialSettings self_dial;
+  Rs485Settings rs485;
+  LeasedLineSettings leased_line;
+  AdvancedSettings advanced;
+
+  bool operator==(const ConfigurationFile&) const = default;
+};
+
+// One key as the file stores it.
+struct ConfigurationEntry {
+  std::string_view section;
+  std::string_view key;
+  std::string value;  // in its stored form: "TRUE", "20", "Hello\r\nWorld" ...
+};
+
+// What the sheet would save now: the model's display name, the description, the open page's
+// country text and the pages' current values.
+ConfigurationFile ConfigurationFromSheet(const CModemWizardSheet& sheet);
+// The factory values of every page, with empty texts: what a load falls back on for a key the
+// file lacks.
+ConfigurationFile FactoryConfiguration(const CModemWizardSheet& sheet);
+
+// Every key of a configuration file in the order the writer writes them, with its stored value.
+std::vector<ConfigurationEntry> ConfigurationEntries(const ConfigurationFile& config);
+// Clears [Modem Settings], [COM Settings] and [Self-Dial Settings], then writes every key.
+// Other keys of the three remaining sections are kept.
+void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config);
+// Reads every key; a missing key gives its value in `factory`, except the retry delay, whose
+// default follows the country the file names (longer for Australia). The send delay reads at
+// least 10 and the retry delay at least 600 (tenths of a second).
+ConfigurationFile ReadConfiguration(const ProfileFile& profile, const ConfigurationFile& factory);
+
+// "Save Configuration File": writes the sheet's configuration to path and marks every page
+// saved. A save that fails tells the person why, changes no flag and answers false.
+bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path);
+// Loads the configuration at path into the sheet: the open page's texts, the description, every
+// page's current values and the model; every page becomes saved and unwritten and the modem
+// undetected. A missing file or key gives factory values. The whole file is read before the
+// sheet changes, so a read that fails leaves the sheet as it was.
+void LoadConfiguration(CModemWizardSheet& sheet, const std::string& path);
+// The description of the configuration at path (empty when none), for the file dialog's preview.
+std::string ReadConfigurationDescription(const std::string& path);
+
+// The escaped form of the ID message: carriage return as "\r", line feed as "\n"; every other
+// character unchanged. Unescaping turns those two sequences back and copies the rest.
+std::string EscapeLineBreaks(std::string_view text);
+std::string UnescapeLineBreaks(std::string_view text);
+// The description's form: like the ID message, and a backslash is doubled, so that a
+// description holding "\n" as typed text (a folder name) reads back as typed.
+std::string EscapeDescription(std::string_view text);
+std::string UnescapeDescription(std::string_view text);
+
+}  // namespace orvant

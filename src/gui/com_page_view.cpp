@@ -1,0 +1,129 @@
+#include "gui/com_page_view.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/list_binding.h"
+#include "gui/ports_dialog.h"
+#include "link/serial_line.h"
+#include "res/messages.h"
+#include "wizard/text_format.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::gui {
+
+namespace {
+
+QComboBox* NamedBox(const char* name, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+QString Text(std::string_view text) { return ToQt(std::string(text)); }
+
+}  // namespace
+
+ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
+    : PageView(sheet, PageId::Com, parent) {
+  AddHeaderBand();
+  device_ = NamedBox("device", this);
+  flow_control_ = NamedBox("flowControl", this);
+  baud_rate_ = NamedBox("baudRate", this);
+  parity_ = NamedBox("parity", this);
+  data_bits_ = NamedBox("dataBits", this);
+  stop_bits_ = NamedBox("stopBits", this);
+
+  auto* port_group = new QGroupBox(Text(msg::kComPortSettingsGroup), this);
+  auto* port_form = new QFormLayout(port_group);
+  port_form->addRow(Text(msg::kComDeviceLabel), device_);
+  port_form->addRow(Text(msg::kComFlowControlLabel), flow_control_);
+  auto* modem_group = new QGroupBox(Text(msg::kComModemPortSettingsGroup), this);
+  auto* modem_form = new QFormLayout(modem_group);
+  modem_form->addRow(Text(msg::kComBaudRateLabel), baud_rate_);
+  modem_form->addRow(Text(msg::kComParityLabel), parity_);
+  modem_form->addRow(Text(msg::kComDataBitsLabel), data_bits_);
+  modem_form->addRow(Text(msg::kComStopBitsLabel), stop_bits_);
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(port_group);
+  groups->addWidget(modem_group);
+  static_cast<QVBoxLayout*>(layout())->addLayout(groups);
+
+  auto* restore = new QPushButton(Text(msg::kRestoreComDefaults), this);
+  restore->setObjectName(QStringLiteral("restoreButton"));
+  auto* terminal = new QPushButton(Text(msg::kRunTerminalEmulator), this);
+  terminal->setObjectName(QStringLiteral("terminalButton"));
+  auto* ports = new QPushButton(tr("Ports..."), this);
+  ports->setObjectName(QStringLiteral("portsButton"));
+  ports->setToolTip(tr("Choose the device that each of COM1 ... COM9 stands for"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(restore);
+  buttons->addWidget(terminal);
+  buttons->addWidget(ports);
+  static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
+
+  auto* note = new QLabel(Text(msg::kComNoteHeading) + QLatin1Char('\n') + Text(msg::kComNote),
+                          this);
+  note->setWordWrap(true);
+  layout()->addWidget(note);
+  static_cast<QVBoxLayout*>(layout())->addStretch(1);
+
+  for (QComboBox* box : {device_, flow_control_, baud_rate_, parity_, data_bits_, stop_bits_}) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { CommitShownSettings(); });
+  }
+  connect(restore, &QPushButton::clicked, this, [this] {
+    sheet_.com_page.OnRestoreDefaults();
+    Refresh();
+  });
+  connect(terminal, &QPushButton::clicked, this, &ComPageView::terminalRequested);
+  connect(this, &ComPageView::terminalRequested, this, [this] { sheet_.RunTerminalDialog(); });
+  connect(ports, &QPushButton::clicked, this, [this] { ChoosePorts(); });
+}
+
+void ComPageView::Refresh() {
+  PageView::Refresh();
+  const ComPageControls& controls = sheet_.com_page.Controls();
+  {
+    const QSignalBlocker block(device_);
+    device_->clear();
+    for (int index = 0; index < 9; ++index) {
+      QString entry = ToQt(FormatText(msg::kComPortNameFormat, index + 1));
+      const std::string device = sheet_.lines().DeviceName(static_cast<uint8_t>(index));
+      if (!device.empty()) {
+        entry += QStringLiteral("  (%1)").arg(ToQt(device));
+      }
+      device_->addItem(entry);
+    }
+    device_->setCurrentIndex(controls.device);
+  }
+  ShowList(baud_rate_, controls.baud_rate);
+  ShowList(parity_, controls.parity);
+  ShowList(data_bits_, controls.data_bits);
+  ShowList(stop_bits_, controls.stop_bits);
+  ShowList(flow_control_, controls.flow_control);
+}
+
+void ComPageView::ChoosePorts() {
+  PortsDialog dialog(this);
+  dialog.exec();
+  // The device names beside COM1 ... COM9 follow what was saved.
+  Refresh();
+}
+
+void ComPageView::CommitShownSettings() {
+  ComPageControls shown = sheet_.com_page.Controls();
+  shown.device = device_->currentIndex();
+  shown.baud_rate.selected = baud_rate_->currentIndex();
+  shown.parity.selected = parity_->currentIndex();
+  shown.data_bits.selected = data_bits_->currentIndex();
+  shown.stop_bits.selected = stop_bits_->currentIndex();
+  shown.flow_control.selected = flow_control_->currentIndex();
+  sheet_.com_page.OnSelectionChanged(shown);
+}
+
+}  // namespace orvant::gui

@@ -1,0 +1,113 @@
+#include "gui/detect_modem_dialog_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <string>
+#include <string_view>
+
+#include "detect/detect_modem_dialog.h"
+#include "gui/qt_text.h"
+#include "res/messages.h"
+
+namespace orvant::gui {
+
+namespace {
+
+QString Text(std::string_view text) { return ToQt(std::string(text)); }
+
+QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setWordWrap(true);
+  return label;
+}
+
+QPushButton* NamedButton(const char* name, std::string_view text, QWidget* parent) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A note: its heading on the first line, the text on the second.
+QString Note(std::string_view heading, std::string_view text) {
+  return Text(heading) + QLatin1Char('\n') + Text(text);
+}
+
+void Show(QWidget* widget, bool visible, bool enabled = true) {
+  widget->setVisible(visible);
+  widget->setEnabled(enabled);
+}
+
+}  // namespace
+
+DetectModemDialogView::DetectModemDialogView(DetectModemDialog& model, QWidget* parent)
+    : QDialog(parent), model_(model) {
+  setWindowTitle(Text(msg::kDetectCaption));
+  setObjectName(QStringLiteral("detectModemDialog"));
+  intro_ = NamedLabel("introText", Text(msg::kDetectIntro), this);
+  power_note_ = NamedLabel(
+      "powerCycleNote", Note(msg::kDetectPowerCycleNoteHeading, msg::kDetectPowerCycleNote), this);
+  choice_text_ = NamedLabel("choiceText", Text(msg::kDetectChooseModel), this);
+  block_mode_note_ = NamedLabel(
+      "blockModeNote", Note(msg::kDetectBlockModeNoteHeading, msg::kDetectBlockModeNote), this);
+  detect_ = NamedButton("detectButton", msg::kDetectButton, this);
+  detect_->setDefault(true);
+  cancel_ = NamedButton("cancelButton", msg::kDetectCancel, this);
+  leased_line_ = NamedButton("leasedLineButton", msg::kDetectLeasedLineButton, this);
+  advanced_ = NamedButton("advancedButton", msg::kDetectAdvancedButton, this);
+
+  auto* layout = new QVBoxLayout(this);
+  for (QLabel* label : {intro_, power_note_, choice_text_, block_mode_note_}) {
+    layout->addWidget(label);
+  }
+  layout->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* button : {detect_, cancel_, leased_line_, advanced_}) {
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  setMinimumWidth(420);
+
+  connect(detect_, &QPushButton::clicked, this,
+          [this] { Forward(&DetectModemDialog::OnDetectClicked); });
+  connect(cancel_, &QPushButton::clicked, this,
+          [this] { Forward(&DetectModemDialog::OnCancelClicked); });
+  connect(leased_line_, &QPushButton::clicked, this,
+          [this] { Forward(&DetectModemDialog::OnLeasedLineClicked); });
+  connect(advanced_, &QPushButton::clicked, this,
+          [this] { Forward(&DetectModemDialog::OnAdvancedClicked); });
+  Refresh();
+}
+
+void DetectModemDialogView::Refresh() {
+  const DetectModemControls& controls = model_.Controls();
+  Show(intro_, controls.intro_visible);
+  Show(power_note_, controls.power_note_visible);
+  Show(choice_text_, controls.choice_text_visible);
+  Show(block_mode_note_, controls.block_mode_note_visible);
+  Show(detect_, controls.detect_visible, controls.detect_enabled);
+  Show(cancel_, controls.cancel_visible, controls.cancel_enabled);
+  Show(leased_line_, controls.leased_line_visible, controls.leased_line_enabled);
+  Show(advanced_, controls.advanced_visible, controls.advanced_enabled);
+}
+
+void DetectModemDialogView::Forward(void (DetectModemDialog::*operation)()) {
+  (model_.*operation)();
+  Refresh();
+  if (model_.CloseRequested()) {
+    accept();
+  }
+}
+
+void RunDetectModemDialog(CModemWizardSheet& sheet, QWidget* parent) {
+  DetectModemDialog model(sheet);
+  DetectModemDialogView view(model, parent);
+  view.exec();
+  model.Close();
+}
+
+}  // namespace orvant::gui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace orvant {
+class CModemWizardSheet;
+class DetectModemDialog;
+}  // namespace orvant
+
+namespace orvant::gui {
+
+// The "Detect Modem" window: the introduction and power-cycle note with "Detect Modem" and
+// "Cancel", or, after a modem with the leased-line / advanced 56K chip was found, the choice text
+// and block-mode note with the two model buttons. What shows and what a click does is the dialog
+// model's business; the window draws it and closes when the model asks.
+class DetectModemDialogView : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit DetectModemDialogView(DetectModemDialog& model, QWidget* parent = nullptr);
+  // Copies the model's controls onto the widgets.
+  void Refresh();
+
+ private:
+  // Forwards a click to the model, redraws, and closes the window when the model is done.
+  void Forward(void (DetectModemDialog::*operation)());
+
+  DetectModemDialog& model_;
+  QLabel* intro_ = nullptr;
+  QLabel* power_note_ = nullptr;
+  QLabel* choice_text_ = nullptr;
+  QLabel* block_mode_note_ = nullptr;
+  QPushButton* detect_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* leased_line_ = nullptr;
+  QPushButton* advanced_ = nullptr;
+};
+
+// Runs the dialog modally over `parent`; once its window has closed, however that happened, the
+// closing rule of the dialog model runs (the "No Modem was detected." messages).
+void RunDetectModemDialog(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+
+}  // namespace orvant::gui

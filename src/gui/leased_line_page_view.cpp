@@ -1,0 +1,99 @@
+#include "gui/leased_line_page_view.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/leased_line_settings.h"
+#include "gui/control_binding.h"
+#include "res/messages.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::gui {
+
+namespace {
+
+QString Text(std::string_view text) {
+  return ToQt(std::string(text));
+}
+
+QCheckBox* NamedBox(std::string_view text, const char* name, QWidget* parent) {
+  auto* box = new QCheckBox(Text(text), parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+// The link the page configures, from the PC through two modems to the third-party device.
+// For now a framed outline of the diagram's size with the chain in words.
+QWidget* LeasedLineDiagram(QWidget* parent) {
+  auto* diagram = new QLabel(
+      QStringLiteral("PC or other device  \u2014 RS232 \u2014  Modem  \u2014 Leased Line \u2014  "
+                     "Modem  \u2014 RS232 \u2014  3rd Party Device"),
+      parent);
+  diagram->setObjectName(QStringLiteral("leasedLineDiagram"));
+  diagram->setFrameStyle(QFrame::Box | QFrame::Plain);
+  diagram->setAlignment(Qt::AlignCenter);
+  diagram->setWordWrap(true);
+  diagram->setFixedSize(428, 128);
+  return diagram;
+}
+
+}  // namespace
+
+LeasedLinePageView::LeasedLinePageView(CModemWizardSheet& sheet, QWidget* parent)
+    : PageView(sheet, PageId::LeasedLine, parent) {
+  AddHeaderBand();
+  master_ = NamedBox(msg::kLeasedLineMaster, "masterMode", this);
+  slave_ = NamedBox(msg::kLeasedLineSlave, "slaveMode", this);
+  standard_dialup_ = NamedBox(msg::kLeasedLineStandardDialup, "standardDialupMode", this);
+  block_com_port_ = NamedBox(msg::kBlockComPortTillConnected, "blockComPort", this);
+
+  auto* group = new QGroupBox(Text(msg::kLeasedLineGroup), this);
+  auto* group_layout = new QVBoxLayout(group);
+  group_layout->addWidget(master_);
+  group_layout->addWidget(slave_);
+  group_layout->addWidget(standard_dialup_);
+  auto* page = static_cast<QVBoxLayout*>(layout());
+  page->addWidget(group);
+  page->addWidget(block_com_port_);
+  page->addWidget(LeasedLineDiagram(this), 0, Qt::AlignHCenter);
+  auto* restore = new QPushButton(Text(msg::kRestoreLeasedLineDefaults), this);
+  restore->setObjectName(QStringLiteral("restoreButton"));
+  restore->setAutoDefault(false);
+  page->addWidget(restore, 0, Qt::AlignLeft);
+  page->addStretch(1);
+
+  const std::pair<QCheckBox*, int32_t> modes[] = {{standard_dialup_, kStandardDialupMode},
+                                                  {master_, kLeasedLineMasterMode},
+                                                  {slave_, kLeasedLineSlaveMode}};
+  for (const auto& [box, mode] : modes) {
+    connect(box, &QCheckBox::clicked, this, [this, mode = mode] {
+      sheet_.leased_line_page.OnLeasedLineModeClicked(mode);
+      Refresh();
+    });
+  }
+  connect(block_com_port_, &QCheckBox::clicked, this, [this] {
+    LeasedLinePageControls shown = sheet_.leased_line_page.Controls();
+    shown.block_com_port = block_com_port_->isChecked();
+    sheet_.leased_line_page.OnLeasedLineSettingChanged(shown);
+    Refresh();
+  });
+  connect(restore, &QPushButton::clicked, this, [this] {
+    sheet_.leased_line_page.OnRestoreLeasedLineDefaults();
+    Refresh();
+  });
+}
+
+void LeasedLinePageView::Refresh() {
+  PageView::Refresh();
+  const LeasedLinePageControls& controls = sheet_.leased_line_page.Controls();
+  ShowCheck(standard_dialup_, controls.standard_dialup);
+  ShowCheck(master_, controls.master);
+  ShowCheck(slave_, controls.slave);
+  ShowCheck(block_com_port_, controls.block_com_port);
+}
+
+}  // namespace orvant::gui

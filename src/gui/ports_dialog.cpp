@@ -1,0 +1,104 @@
+#include "gui/ports_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "app/paths.h"
+#include "gui/qt_text.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+namespace orvant::gui {
+
+namespace {
+
+constexpr const char* kPortsFileName = "ports.ini";
+
+QString InUseText(const PortAssignment& port) {
+  return port.device.empty() ? QStringLiteral("-") : ToQt(port.device);
+}
+
+}  // namespace
+
+PortsDialog::PortsDialog(QWidget* parent)
+    : QDialog(parent), saved_(LoadPortMapping()), found_(FindSerialDevices()) {
+  setWindowTitle(QStringLiteral("Ports"));
+  rows_ = PortRows(saved_, found_);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  const char* headers[] = {"Port", "Device", "In use", "From"};
+  for (int column = 0; column < 4; ++column) {
+    grid->addWidget(new QLabel(QString::fromLatin1(headers[column]), this), 0, column);
+  }
+  for (std::size_t index = 0; index < rows_.size(); ++index) {
+    const PortRow& row = rows_[index];
+    const int line = static_cast<int>(index) + 1;
+    RowWidgets widgets;
+    widgets.device = new QComboBox(this);
+    widgets.device->setEditable(true);
+    widgets.device->setMinimumContentsLength(32);
+    widgets.device->addItem(QString::fromLatin1(kNoDeviceText));
+    for (const std::string& device : found_) {
+      widgets.device->addItem(ToQt(device));
+    }
+    widgets.device->setCurrentText(row.saved.empty() ? QString::fromLatin1(kNoDeviceText)
+                                                     : ToQt(row.saved));
+    widgets.device->setEnabled(row.editable);
+    if (!row.editable) {
+      widgets.device->setToolTip(ToQt("Set by the environment: " + row.source_text));
+    }
+    widgets.in_use = new QLabel(this);
+    widgets.source = new QLabel(this);
+    grid->addWidget(new QLabel(ToQt(row.port_name), this), line, 0);
+    grid->addWidget(widgets.device, line, 1);
+    grid->addWidget(widgets.in_use, line, 2);
+    grid->addWidget(widgets.source, line, 3);
+    connect(widgets.device, &QComboBox::currentTextChanged, this, [this] {
+      rows_ = PortRows(ChosenMapping(), found_);
+      ShowRows();
+    });
+    widgets_.push_back(widgets);
+  }
+  layout->addLayout(grid);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &PortsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &PortsDialog::reject);
+  layout->addWidget(buttons);
+  ShowRows();
+}
+
+void PortsDialog::ShowRows() {
+  for (std::size_t index = 0; index < rows_.size() && index < widgets_.size(); ++index) {
+    widgets_[index].in_use->setText(InUseText(rows_[index].in_use));
+    widgets_[index].source->setText(ToQt(rows_[index].source_text));
+  }
+}
+
+PortMapping PortsDialog::ChosenMapping() const {
+  PortMapping mapping = saved_;
+  for (std::size_t index = 0; index < widgets_.size() && index < mapping.size(); ++index) {
+    // A row the environment decides keeps what was saved for it.
+    if (widgets_[index].device->isEnabled()) {
+      mapping[index] = NormalizeDevicePath(FromQt(widgets_[index].device->currentText()));
+    }
+  }
+  return mapping;
+}
+
+void PortsDialog::accept() {
+  const SaveResult result = SavePortMapping(ChosenMapping());
+  if (!result.ok) {
+    QMessageBox::critical(
+        this, ToQt(res::Text(ids::kAppTitle)),
+        ToQt("Could not save " + ConfigFilePath(kPortsFileName) + ": " + result.error));
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace orvant::gui

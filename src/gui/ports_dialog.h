@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "link/device_lines.h"
+
+class QComboBox;
+class QLabel;
+
+namespace orvant::gui {
+
+// "Ports": which device each of COM1 ... COM9 stands for. Each row offers the serial devices
+// found on the machine (or any path typed in) and shows what the wizard will open and why;
+// a row the environment decides is shown but cannot be changed. OK saves "ports.ini" (a failed
+// save is reported and the dialog stays open), Cancel changes nothing.
+class PortsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit PortsDialog(QWidget* parent = nullptr);
+
+  // The mapping the rows show now.
+  PortMapping ChosenMapping() const;
+
+ public slots:
+  void accept() override;
+
+ private:
+  struct RowWidgets {
+    QComboBox* device = nullptr;
+    QLabel* in_use = nullptr;
+    QLabel* source = nullptr;
+  };
+
+  void ShowRows();
+
+  PortMapping saved_;
+  std::vector<std::string> found_;
+  std::vector<PortRow> rows_;
+  std::vector<RowWidgets> widgets_;
+};
+
+}  // namespace orvant::gui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "link/serial_port.h"
+#include "res/commands.h"
+#include "wizard/com_settings.h"
+
+namespace orvant {
+
+class AccessingModemDialog;
+class Clock;
+class Ui;
+
+// How the reply of one exchange is judged: it must hold `expect` and must not hold `reject`,
+// both plain case-sensitive substrings; an empty text skips that side of the test. So "ERROR"
+// also rejects "ERRORSD" and "ERRORMP", and "OK" also accepts "OKSD".
+struct ResponseKind {
+  std::string_view expect;
+  std::string_view reject;
+};
+
+// "+++", "@", version queries, the stored-settings read, save-profile and user commands.
+inline constexpr ResponseKind AnyReply{"", cmd::kReplyError};
+// AT setting commands.
+inline constexpr ResponseKind OkReply{cmd::kReplyOk, cmd::kReplyError};
+// Self-dial microcontroller setting strings.
+inline constexpr ResponseKind SelfDialReply{cmd::kReplySelfDialOk, cmd::kReplySelfDialError};
+// Self-dial strings answered with data or not confirmed ("M", "X").
+inline constexpr ResponseKind SelfDialAny{"", cmd::kReplySelfDialError};
+// The confirming third "@" before self-dial strings.
+inline constexpr ResponseKind SelfDialAttention{cmd::kReplySelfDialOk, cmd::kReplyError};
+// RS485/RS422 microcontroller setting strings.
+inline constexpr ResponseKind PortReply{cmd::kReplyPortOk, cmd::kReplyPortError};
+// RS485/RS422 strings answered with data or not confirmed ("M", "X", "R").
+inline constexpr ResponseKind PortAny{"", cmd::kReplyPortError};
+// The confirming third "@" before RS485/RS422 strings.
+inline constexpr ResponseKind PortAttention{cmd::kReplyPortOk, cmd::kReplyError};
+
+// True when the reply passes the check.
+bool ReplyAccepted(std::string_view reply, ResponseKind kind);
+
+// One command to the modem and the judgement of its reply: write the command, wait the settle
+// time the caller chose, take whatever the modem has answered by then and check it. A job is a
+// chain of exchanges threaded through a failure flag (0 while every step succeeded): once a
+// step failed, every later step of the chain does nothing, so the person sees one message per
+// job. There is no retry and no reply time-out: the settle time is the only wait.
+class CommandExchange {
+ public:
+  CommandExchange(Ui& ui, Clock& clock) : ui_(ui), clock_(clock) {}
+
+  // Sends `command` as it is (callers include "\r\n" where the modem needs it) and answers the
+  // new failure flag. A failed step shows "ERROR: Problems encountered while sending <item>
+  // <command>\nReturn Value: <reply>".
+  int32_t SendCommand(CSerialCommPort& port, std::string_view command, ResponseKind kind,
+                      int settle_ms, AccessingModemDialog& progress, int32_t failure,
+                      std::string_view item);
+  // Empties the receive queue first and answers the reply, also when the check failed (then
+  // "ERROR: Problems encountered while sending <item> <command>" has been shown). With a
+  // non-zero failure flag nothing happens and the answer is empty.
+  std::string QueryCommand(CSerialCommPort& port, std::string_view command, ResponseKind kind,
+                           int settle_ms, AccessingModemDialog& progress, int32_t failure,
+                           std::string_view item);
+  // Everything the receive queue holds now, up to the first NUL byte. A line error loses the
+  // bytes of that read (the answer is then empty).
+  static std::string ReadPending(CSerialCommPort& port);
+
+ private:
+  struct Outcome {
+    bool failed = false;
+    std::string reply;
+  };
+  // Write, settle (only after a successful write), step the bar, read and judge.
+  Outcome Exchange(CSerialCommPort& port, std::string_view command, ResponseKind kind,
+                   int settle_ms, AccessingModemDialog& progress);
+
+  Ui& ui_;
+  Clock& clock_;
+};
+
+// The port settings of an AT job: the user's device and line settings.
+COXSerialCommConfig ConfigFromComSettings(const ComSettings& com);
+// The port settings of microcontroller work: the user's device at 9600 baud, 8 data bits, no
+// parity, one stop bit, no flow control.
+COXSerialCommConfig MicrocontrollerConfig(int32_t device);
+
+}  // namespace orvant

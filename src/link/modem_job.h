@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/accessing_modem_dialog.h"
+#include "link/command_exchange.h"
+#include "link/serial_port.h"
+
+namespace orvant {
+
+class Clock;
+class LineProvider;
+class Ui;
+
+// The frame of one modem job: the port opened with the job's settings, the "Accessing
+// Modem..." window with the job's caption and a bar of `steps` steps, and the failure flag that
+// the job's exchanges thread through. When the port cannot be opened the person is told
+// ("ERROR: Timeout opening COM port. ...") and no window appears; the job then checks IsOpen()
+// and stops. The window closes and then the port closes when the job ends (Close() or
+// destruction).
+//
+//   ModemJob job = sheet.OpenModemJob(MicrocontrollerConfig(device),
+//                                     msg::kJobDetectingModemType, 8);
+//   if (!job.IsOpen()) return false;
+//   job.Send(cmd::kModemAttention, AnyReply, 1200, msg::kItemModemAttention);
+//   job.port().PurgeReceive();
+//   const std::string version = job.Query(cmd::kVersionQuery, AnyReply, 300, item);
+//   return job.Succeeded();
+class ModemJob {
+ public:
+  ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const COXSerialCommConfig& config,
+           std::string_view caption, int steps);
+  ~ModemJob();
+  ModemJob(const ModemJob&) = delete;
+  ModemJob& operator=(const ModemJob&) = delete;
+
+  bool IsOpen() const { return progress_.has_value(); }
+  CSerialCommPort& port() { return port_; }
+  // The window exists only while IsOpen().
+  AccessingModemDialog& progress() { return *progress_; }
+  CommandExchange& exchange() { return exchange_; }
+
+  // SendCommand and QueryCommand on this job's port and window, threading failure().
+  int32_t Send(std::string_view command, ResponseKind kind, int settle_ms, std::string_view item);
+  std::string Query(std::string_view command, ResponseKind kind, int settle_ms,
+                    std::string_view item);
+
+  // 1 from the start when the port could not be opened.
+  int32_t failure() const { return failure_; }
+  // For jobs that judge a reply themselves: marks the chain failed (or not).
+  void set_failure(int32_t failure) { failure_ = failure; }
+  bool Succeeded() const { return failure_ == 0; }
+
+  // Closes the window, then the port. Safe to call twice; a step after it fails silently.
+  void Close();
+
+ private:
+  CommandExchange exchange_;
+  CSerialCommPort port_;
+  std::optional<AccessingModemDialog> progress_;
+  int32_t failure_ = 0;
+};
+
+}  // namespace orvant

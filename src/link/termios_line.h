@@ -1,0 +1,91 @@
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "link/serial_line.h"
+
+namespace orvant {
+
+// The classic speed constant for a rate (B9600 for 9600), or nothing for the rates that need
+// an exact speed (14400, 28800, 33600 ...).
+std::optional<speed_t> StandardSpeed(uint32_t baud_rate);
+
+// Lays a device-control block over terminal settings: a raw 8-bit clean line without echo or
+// line editing, the receiver on, modem status lines ignored (a modem in command mode holds
+// carrier detect low), then the block's byte size, parity (mark and space through CMSPAR),
+// stop bits, RTS/CTS flow and XON/XOFF both ways, and the speed when it is one of the standard
+// rates. Answers false, changing nothing, when the block asks for something no line can do: a
+// byte size outside 5 to 8, an unknown parity or stop-bit code, or a speed of 0 (which would
+// hang the line up).
+bool ApplyDeviceControlBlock(const DeviceControlBlock& state, termios& settings);
+
+// The device-control block that terminal settings stand for, with the given speed.
+DeviceControlBlock DeviceControlBlockFromTermios(const termios& settings, uint32_t baud_rate);
+
+// A serial device or pseudo-terminal opened for this program alone, driven by the device-
+// control block and time-outs of a port. Every wait is bounded: reads by the read time-outs,
+// writes by the write time-out, and a line without time-outs waits at most a minute.
+class TermiosLine : public SerialLine {
+ public:
+  // Opens path exclusively (no other program may open it while we hold it, and a device
+  // another program holds counts as not available). nullptr when the device is missing, is no
+  // terminal, may not be opened by this user or is in use; *error then says which, in words a
+  // technician can act on.
+  static std::unique_ptr<TermiosLine> Open(const std::string& path, std::string* error = nullptr);
+
+  ~TermiosLine() override;
+  TermiosLine(const TermiosLine&) = delete;
+  TermiosLine& operator=(const TermiosLine&) = delete;
+
+  DeviceControlBlock GetState() override;
+  bool SetState(const DeviceControlBlock& state) override;
+  bool SetTimeouts(const CommTimeouts& timeouts) override;
+  bool SetQueueSizes(uint32_t receive, uint32_t transmit) override;
+  // Returns when count bytes arrived, when the interval time-out passed after at least one
+  // byte, or when the total time-out passed. A hang-up gives ok false with end_of_file; an I/O
+  // error (device removed) gives ok false and a pending I/O line error.
+  LineIo Read(char* buffer, std::size_t count) override;
+  // Writes all bytes within the total write time-out; fewer bytes when it passed.
+  LineIo Write(const char* data, std::size_t count) override;
+  std::size_t BytesWaiting() override;
+  uint32_t TakeErrors() override;
+  void Purge(uint32_t flags) override;
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  // The driver's error counters (where it keeps them: real UARTs and most USB adapters do, a
+  // pseudo-terminal does not).
+  struct ErrorCounts {
+    int frame = 0;
+    int parity = 0;
+    int overrun = 0;
+    int brk = 0;
+    int buf_overrun = 0;
+  };
+
+  TermiosLine(int fd, std::string path);
+  std::optional<ErrorCounts> ReadErrorCounts() const;
+  // Adds the errors the driver counted since the last look to the pending flags.
+  void CollectLineErrors();
+  // With abort-on-error set, a pending line error fails every read and write until taken.
+  bool BlockedByLineError();
+  void SetModemControlLines(const DeviceControlBlock& state);
+  void DrainOutputBriefly();
+
+  int fd_ = -1;
+  std::string path_;
+  DeviceControlBlock state_;
+  CommTimeouts timeouts_;
+  uint32_t pending_errors_ = 0;
+  std::optional<ErrorCounts> last_counts_;
+};
+
+}  // namespace orvant

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvant {
+
+// What goes wrong with one command.
+enum class FaultKind {
+  Error,    // answered "ERROR" ("ERRORSD" / "ERRORMP" by a microcontroller); not carried out
+  Silence,  // not answered and not carried out
+  Late,     // carried out, answered `delay_ms` after the command instead of at once
+  Garbage,  // carried out, but line noise replaces the answer (random bytes, NUL and 8-bit)
+};
+
+// A fault that hits the commands beginning with `prefix`, matched against the command as the
+// modem takes it: an AT line without its line end ("AT&W0", "ATI3"), the modem attention
+// "+++", or a microcontroller string ("@", "M", "S0014..."). An empty prefix hits every
+// command.
+struct CommandFault {
+  FaultKind kind = FaultKind::Error;
+  std::string prefix;
+  int delay_ms = 0;  // Late only
+  int times = -1;    // how many commands it hits before it is spent; -1: every one
+
+  bool operator==(const CommandFault&) const = default;
+};
+
+// The faults a simulated modem shows on request.
+struct SimulatedFaults {
+  std::vector<CommandFault> commands;  // the first rule that matches (and is not spent) applies
+  int64_t drop_after_bytes = -1;       // the line drops once this many bytes came in; -1 never
+  int64_t drop_at_ms = -1;             // the line drops at this time; -1 never
+  bool double_echo = false;            // every echoed byte comes back twice
+  uint32_t garbage_seed = 0x5EED;      // the noise is the same on every run
+
+  bool operator==(const SimulatedFaults&) const = default;
+};
+
+// Adds the fault that a command-line text describes:
+//   error:PREFIX  silence:PREFIX  late:PREFIX:MILLISECONDS  garbage:PREFIX
+//   drop-after:BYTES  drop-at:MILLISECONDS  double-echo
+// Answers an empty text on success, otherwise what is wrong with the text.
+std::string AddFault(std::string_view text, SimulatedFaults& faults);
+
+// The usage lines of the fault texts, for the program's help.
+inline constexpr std::string_view kFaultUsage =
+    "  error:PREFIX          answer ERROR (ERRORSD/ERRORMP) to commands beginning with PREFIX\n"
+    "  silence:PREFIX        answer nothing to them\n"
+    "  late:PREFIX:MS        answer them MS milliseconds late\n"
+    "  garbage:PREFIX        answer them with line noise (NUL and 8-bit bytes)\n"
+    "  drop-after:BYTES      drop the line after BYTES received bytes\n"
+    "  drop-at:MS            drop the line MS milliseconds after the start\n"
+    "  double-echo           echo every byte twice\n";
+
+// Line noise for a garbage answer: `count` bytes with a NUL among them, 8-bit bytes, and no
+// letters (so noise can never spell a reply token by chance). Advances the seed.
+std::string LineNoise(uint32_t& seed, std::size_t count);
+
+}  // namespace orvant

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvant {
+
+class CModemWizardSheet;
+
+// "Write Configuration to the Modem": validates every configuration page (on a failure that
+// page is shown with its report and nothing is sent), rebuilds the command slots, runs the
+// write of the attached model and, when it succeeded, says so in an OK box. Each model's write
+// sets the written flags of the pages it wrote; this function sets none itself. Answers
+// whether everything was written.
+bool WriteConfigurationToModem(CModemWizardSheet& sheet);
+
+// Runs the write sequence of the sheet's model on the command slots as they are; no
+// validation, no success box. Models 0 and unknown models write nothing and answer false.
+bool WriteModelConfiguration(CModemWizardSheet& sheet);
+
+// The text of the success box after a write of this model; empty for models without a write.
+std::string_view ConfigurationLoadedText(int32_t model);
+
+}  // namespace orvant

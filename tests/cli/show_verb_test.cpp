@@ -1,0 +1,102 @@
+#include "cli/show_verb.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_test_util.h"
+#include "cli/cli.h"
+
+namespace orvant::cli {
+namespace {
+
+struct ShowRun {
+  int status = 0;
+  std::vector<std::string> lines;
+  std::string err;
+};
+
+ShowRun Show(const std::vector<std::string>& args) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  ShowRun run;
+  run.status = Run(args, in, out, err);
+  std::istringstream printed(out.str());
+  for (std::string line; std::getline(printed, line);) {
+    run.lines.push_back(line);
+  }
+  run.err = err.str();
+  return run;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& candidate : lines) {
+    if (candidate == line) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(ShowVerbTest, PrintsWhatALoadGivesInKeyOrder) {
+  app_test::TempDir dir;
+  const std::string path = dir / "site.qmx";
+  std::ofstream(path, std::ios::binary)
+      << "[self-dial settings]\r\nSend Delay = 5\r\nID Message=Pump 4\\r\\nSite B\r\n"
+         "[COM Settings]\r\nBaud Rate=19200\r\n"
+         "[Modem Settings]\r\nModem Type=ORVANT-2 (PLC Self-Dialing Modem)\r\n"
+         "Country=Australia\r\nIgnore DTR=false\r\n";
+
+  const ShowRun run = Show({"show", path});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(run.lines.front(), "[Modem Settings] Modem Type = ORVANT-2 (PLC Self-Dialing Modem)");
+  EXPECT_EQ(run.lines.back(), "[Callback Security Settings] Block Until Connection = FALSE");
+  for (const std::string line : {
+           "[COM Settings] Baud Rate = 19200",
+           "[COM Settings] Parity = None",  // missing: factory value
+           "[Modem Settings] Ignore DTR = FALSE",
+           "[Self-Dial Settings] Send Delay = 10",                  // raised to its lower bound
+           "[Self-Dial Settings] Retry Delay = 9000",               // Australian factory value
+           "[Self-Dial Settings] ID Message = Pump 4\\r\\nSite B",  // one line per value
+           "[Callback Security Settings] Old Config Password = KELPWORT",
+       }) {
+    EXPECT_TRUE(Contains(run.lines, line)) << line;
+  }
+}
+
+TEST(ShowVerbTest, RefusesWhatItCannotShow) {
+  app_test::TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string missing = dir / "absent.qmx";
+  for (const Case& c : {
+           Case{{"show", missing}, 1, "orvant-cli: file not found: " + missing + "\n"},
+           Case{{"show", dir.path()},
+                1,
+                "orvant-cli: cannot read " + dir.path() + ": not a regular file\n"},
+           Case{{"show"}, 2, "Usage: orvant-cli show FILE\n"},
+           Case{{"show", "a.qmx", "b.qmx"}, 2, "Usage: orvant-cli show FILE\n"},
+       }) {
+    const ShowRun run = Show(c.args);
+    EXPECT_EQ(run.status, c.status) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(run.lines.empty()) << c.err;
+  }
+}
+
+TEST(ShowVerbTest, HelpListsTheVerb) {
+  const ShowRun run = Show({"--help"});
+  EXPECT_TRUE(Contains(run.lines, "  show FILE   print every value a configuration file loads"));
+}
+
+}  // namespace
+}  // namespace orvant::cli

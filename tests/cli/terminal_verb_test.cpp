@@ -1,0 +1,143 @@
+#include "cli/terminal_verb.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "cli/cli.h"
+#include "cli/port_options.h"
+#include "link/scripted_line.h"
+#include "link/terminal.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+namespace orvant::cli {
+namespace {
+
+using orvant::testing::ScriptedLines;
+using orvant::testing::ScriptedModem;
+
+// orvant-cli run against a scripted modem under a virtual clock.
+class TerminalVerbTest : public ::testing::Test {
+ protected:
+  int RunTerminal(const std::string& input, std::vector<std::string> options = {}) {
+    std::vector<std::string> args = {"terminal"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::istringstream in(input);
+    return cli::Run(args, in, out, err);
+  }
+
+  VirtualClock clock;
+  ScriptedModem modem{clock};
+  ScriptedLines lines{modem};
+  ScopedLinkOverride link{lines, clock};
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(TerminalVerbTest, SendsEachInputLineAndPrintsEachReplyLine) {
+  modem.Answer("ATI3\r\n", "ATI3\r\r\nV1.06\r\n\r\nOK\r\n", 60);
+  modem.Answer("AT&V\r\n", "&C1 &D2\r\nOK\r\n", 400);
+  EXPECT_EQ(RunTerminal("ati3\nAT&V - (View Current Configuration and Profiles)\r\n"), 0);
+  EXPECT_EQ(modem.AllWritten(), "+++ATI3\r\nAT&V\r\n");
+  EXPECT_EQ(out.str(), "ATI3\n\nV1.06\n\nOK\n&C1 &D2\nOK\n");
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(modem.open_lines, 0);
+}
+
+TEST_F(TerminalVerbTest, ListensUntilTheLineIsQuietForASecondAndPrintsTheUnfinishedLine) {
+  modem.Answer("ATD5551234\r\n", "\r\nCONNECT 9600", 900);
+  EXPECT_EQ(RunTerminal("ATD5551234\n"), 0);
+  EXPECT_EQ(out.str(), "\nCONNECT 9600\n");
+  // Sent at 100 ms (after the opening pauses), answered 900 ms later, then a quiet second.
+  EXPECT_GE(clock.NowMs(), 100 + 900 + 1000);
+  EXPECT_LT(clock.NowMs(), 100 + 900 + 1000 + 2 * kTerminalTickMs);
+}
+
+TEST_F(TerminalVerbTest, MicrocontrollerCommandsGoWithoutLineEnd) {
+  modem.Answer("@", "OKSD\r", 200);
+  modem.Answer("M", "M=0102\r", 100);
+  modem.Answer("X\r\n", "OKSD\r", 100);
+  EXPECT_EQ(RunTerminal("@@@\nm\nx\nATI3\n"), 0);
+  EXPECT_EQ(modem.AllWritten(), "+++@@@MX\r\nATI3\r\n");
+}
+
+TEST_F(TerminalVerbTest, EmptyLineOnlyBeeps) {
+  EXPECT_EQ(RunTerminal("\n"), 0);
+  EXPECT_EQ(modem.AllWritten(), "+++");
+  EXPECT_EQ(err.str(), "\a");
+}
+
+TEST_F(TerminalVerbTest, FailedWriteIsReportedAndTheTerminalGoesOn) {
+  modem.fail_writes_of = "ATI3\r\n";
+  modem.Answer("ATE0\r\n", "OK\r\n");
+  EXPECT_EQ(RunTerminal("ATI3\nATE0\n"), 0);
+  EXPECT_NE(err.str().find("COM1"), std::string::npos);
+  EXPECT_EQ(out.str(), "OK\n");
+}
+
+TEST_F(TerminalVerbTest, PortThatCannotOpenFailsWithTheTimeoutMessage) {
+  modem.available = false;
+  EXPECT_EQ(RunTerminal("ATI3\n"), 1);
+  EXPECT_EQ(err.str(), res::Text(ids::kMsgTimeoutOpeningPort) + "\n");
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(TerminalVerbTest, EscapeSequenceThatCannotBeWrittenFails) {
+  modem.fail_writes_of = "+++";
+  EXPECT_EQ(RunTerminal("ATI3\n"), 1);
+  EXPECT_EQ(err.str(), "ERROR: Could not send commands to modem.\n");
+  EXPECT_TRUE(modem.writes.empty());
+}
+
+struct ComCase {
+  std::vector<std::string> options;
+  uint8_t port_index;
+};
+
+class TerminalVerbPort : public TerminalVerbTest, public ::testing::WithParamInterface<ComCase> {};
+
+TEST_P(TerminalVerbPort, OpensTheChosenComPort) {
+  EXPECT_EQ(RunTerminal("", GetParam().options), 0);
+  ASSERT_FALSE(modem.opened_ports.empty());
+  EXPECT_EQ(modem.opened_ports.back(), GetParam().port_index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, TerminalVerbPort,
+                         ::testing::Values(ComCase{{}, 0}, ComCase{{"--com", "3"}, 2},
+                                           ComCase{{"--com=9"}, 8}));
+
+class TerminalVerbUsage : public TerminalVerbTest,
+                          public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(TerminalVerbUsage, WrongCommandLineOpensNothing) {
+  EXPECT_EQ(RunTerminal("ATI3\n", GetParam()), 2);
+  EXPECT_EQ(err.str().rfind("orvant-cli terminal: ", 0), 0u) << err.str();
+  EXPECT_TRUE(modem.opened_ports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, TerminalVerbUsage,
+    ::testing::Values(std::vector<std::string>{"--com", "0"},
+                      std::vector<std::string>{"--com", "10"},
+                      std::vector<std::string>{"--com", "2x"}, std::vector<std::string>{"--com"},
+                      std::vector<std::string>{"--port"}, std::vector<std::string>{"--port="},
+                      std::vector<std::string>{"--com", "1", "--port", "/dev/ttyUSB0"},
+                      std::vector<std::string>{"COM1"}));
+
+TEST(TerminalVerbDeviceTest, MissingDeviceFailsWithTheTimeoutMessageAndTheReason) {
+  std::istringstream in("ATI3\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(cli::Run({"terminal", "--port", "/nonexistent/ttyORVANT"}, in, out, err), 1);
+  const std::string timeout = res::Text(ids::kMsgTimeoutOpeningPort) + "\n";
+  EXPECT_EQ(err.str().substr(0, timeout.size()), timeout);
+  EXPECT_GT(err.str().size(), timeout.size());  // followed by what the system said
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace orvant::cli

@@ -1,0 +1,133 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/clock.h"
+#include "gui/header_band_label.h"
+#include "gui/page_view.h"
+#include "gui/wizard_window.h"
+#include "support/recording_ui.h"
+#include "support/sheet_fixture.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::gui {
+
+// Walks through the real window: the view draws what the sheet decides and forwards clicks.
+class WizardWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Harness {
+    testing::RecordingUi ui;
+    VirtualClock clock;
+    testing::NoLines lines;
+    CModemWizardSheet sheet{ui, clock, lines};
+    std::unique_ptr<WizardWindow> window;
+
+    Harness() {
+      sheet.LoadFactoryDefaults();
+      sheet.Start();
+      window = std::make_unique<WizardWindow>(sheet, "C");
+      window->show();
+    }
+    QPushButton* Button(const char* name) {
+      return window->findChild<QPushButton*>(QLatin1String(name));
+    }
+    QString HeaderTitle() {
+      return window->findChild<QLabel*>(QStringLiteral("headerTitle"))->text();
+    }
+    void ChooseModel(int index) {
+      window->findChild<QComboBox*>(QStringLiteral("modemType"))->setCurrentIndex(index);
+    }
+    void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+  };
+
+ private slots:
+  void opensOnTheWelcomePageWithItsCaption() {
+    Harness harness;
+    QCOMPARE(harness.window->windowTitle(), QStringLiteral("VELNOR ORVANT Wizard"));
+    QCOMPARE(harness.HeaderTitle(), QStringLiteral("Welcome to the Modem Wizard"));
+    QVERIFY(!harness.Button("backButton")->isEnabled());
+    QVERIFY(harness.Button("nextButton")->isVisible());
+    QVERIFY(!harness.Button("finishButton")->isVisible());
+  }
+
+  void leasedLineModelWalksItsPagesAndBack() {
+    Harness harness;
+    harness.ChooseModel(4);  // "ORVANT-4 (Leased Line Industrial Modem)"
+    const QStringList expected = {"Communications Parameters", "Leased Line Configuration",
+                                  "Modem Parameters", "Save/Write Your Configuration"};
+    for (const QString& title : expected) {
+      harness.Click("nextButton");
+      QCOMPARE(harness.HeaderTitle(), title);
+    }
+    QVERIFY(harness.Button("finishButton")->isVisible());
+    QVERIFY(!harness.Button("nextButton")->isVisible());
+    harness.Click("backButton");
+    harness.Click("backButton");
+    QCOMPARE(harness.HeaderTitle(), QStringLiteral("Leased Line Configuration"));
+  }
+
+  void headerBandClickRunsTheDetectionAndRedraws() {
+    Harness harness;
+    harness.ChooseModel(2);
+    harness.Click("nextButton");
+    harness.Click("nextButton");
+    QCOMPARE(harness.HeaderTitle(), QStringLiteral("Self-Dial Parameters"));
+    harness.sheet.SetDetectModemDialog([&] {
+      harness.sheet.identity = {Rs485Port, 1, "Rev 2", 0x0103};
+    });
+    auto* band = harness.window->View(PageId::SelfDial)->findChild<HeaderBandLabel*>();
+    QVERIFY(band != nullptr);
+    QCOMPARE(band->text(),
+             QStringLiteral("NO MODEM DETECTED. PLEASE CLICK HERE TO DETECT THE MODEM."));
+    QTest::mouseClick(band, Qt::LeftButton);
+    QCOMPARE(harness.HeaderTitle(), QStringLiteral("RS485/RS232 Modem Parameters"));
+    auto* rs485_band = harness.window->View(PageId::Rs485)->findChild<HeaderBandLabel*>();
+    QCOMPARE(rs485_band->text(),
+             QStringLiteral("ORVANT-3 (Modem with RS485 Port), Rev 2, Firmware V1.03"));
+  }
+
+  void finishWithNothingChangedClosesWithoutAQuestion() {
+    Harness harness;
+    harness.ChooseModel(1);
+    for (int step = 0; step < 3; ++step) {
+      harness.Click("nextButton");
+    }
+    QSignalSpy accepted(harness.window.get(), &QDialog::accepted);
+    harness.Click("finishButton");
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(harness.ui.events.empty());
+  }
+
+  void finishAfterAnEditAsksAndNoKeepsTheWindow() {
+    Harness harness;
+    harness.ChooseModel(1);
+    for (int step = 0; step < 3; ++step) {
+      harness.Click("nextButton");
+    }
+    harness.sheet.modem.MarkEdited();
+    harness.ui.answers = {false};
+    QSignalSpy finished(harness.window.get(), &QDialog::finished);
+    harness.Click("finishButton");
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(harness.ui.events.size(), std::size_t{1});
+    QCOMPARE(harness.ui.events[0].title, std::string("Exit Dalmore?"));
+  }
+
+  void cancelClosesWithoutAQuestion() {
+    Harness harness;
+    harness.sheet.modem.MarkEdited();
+    QSignalSpy rejected(harness.window.get(), &QDialog::rejected);
+    harness.Click("cancelButton");
+    QCOMPARE(rejected.count(), 1);
+    QVERIFY(harness.ui.events.empty());
+  }
+};
+
+}  // namespace orvant::gui
+
+QTEST_MAIN(orvant::gui::WizardWindowTest)
+#include "wizard_window_test.moc"
