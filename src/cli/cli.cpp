@@ -7,9 +7,11 @@
 #include "app/version.h"
 #include "cli/commands_verb.h"
 #include "cli/detect_verb.h"
+#include "cli/read_back_verb.h"
 #include "cli/show_verb.h"
 #include "cli/terminal_verb.h"
 #include "cli/verb.h"
+#include "cli/write_verb.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -26,6 +28,8 @@ const std::vector<Verb>& Verbs() {
       {"terminal", "terminal [--com N | --port DEVICE]   talk to the modem by hand", RunTerminalVerb},
       {"show", "show FILE   print every value a configuration file loads", RunShowVerb},
       {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR]   print what a write would send", RunCommandsVerb},
+      {"write", "write FILE [--com N | --port DEVICE] [--choose leased|56k]   detect the modem and write the configuration into it", RunWriteVerb},
+      {"read-back", "read-back FILE [--com N | --port DEVICE] [--out FILE]   read an ORVANT-2 or ORVANT-3 modem's settings back into the file", RunReadBackVerb},
   };
   // clang-format on
   return verbs;

@@ -101,4 +101,8 @@ std::unique_ptr<ProgressWindow> ConsoleUi::OpenProgressWindow() {
   return std::make_unique<NoProgress>();
 }
 
+std::optional<FileChoice> ConsoleUi::ChooseFile(const FileDialogRequest&) {
+  return std::nullopt;
+}
+
 }  // namespace orvant::cli

@@ -28,6 +28,8 @@ class ConsoleUi : public Ui {
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void Beep() override;
   std::unique_ptr<ProgressWindow> OpenProgressWindow() override;
+  // The verbs name their files on the command line: no file dialog, as if cancelled.
+  std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override;
 
  private:
   std::istream& in_;

@@ -7,10 +7,10 @@ class CModemWizardSheet;
 // What the "Detect Modem" dialog shows: which of its four texts are visible and which of its
 // four buttons are visible and enabled.
 struct DetectModemControls {
-  bool intro_visible = true;       // "The wizard will now attempt to auto-detect your modem..."
-  bool power_note_visible = true;  // "NOTE: " / "You must cycle power on a Leased Line ..."
-  bool choice_text_visible = false;       // "The wizard has detected your modem as either ..."
-  bool block_mode_note_visible = false;   // "NOTE:" / "The Block COM port mode has been ..."
+  bool intro_visible = true;         // "The wizard will now attempt to auto-detect your modem..."
+  bool power_note_visible = true;    // "NOTE: " / "You must cycle power on a Leased Line ..."
+  bool choice_text_visible = false;  // "The wizard has detected your modem as either ..."
+  bool block_mode_note_visible = false;  // "NOTE:" / "The Block COM port mode has been ..."
   bool detect_visible = true;
   bool detect_enabled = true;
   bool cancel_visible = true;

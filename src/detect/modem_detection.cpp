@@ -60,16 +60,15 @@ struct SelfDialSetupFields {
 
 std::string SelfDialSetupString(const SelfDialSetupFields& fields) {
   std::string text = FormatText(cmd::kSelfDialSetupFormat, fields.words[0], fields.words[1],
-                                fields.words[2], fields.bytes[0], fields.bytes[1],
-                                fields.bytes[2], fields.bytes[3], fields.bytes[4],
-                                fields.bytes[5]);
+                                fields.words[2], fields.bytes[0], fields.bytes[1], fields.bytes[2],
+                                fields.bytes[3], fields.bytes[4], fields.bytes[5]);
   AppendChecksum(text, false);
   return text;
 }
 
 std::string Rs485SetupString(const uint32_t (&fields)[kRs485SetupFields]) {
-  std::string text = FormatText(cmd::kRs485SetupFormat, fields[0], fields[1], fields[2],
-                                fields[3], fields[4], fields[5]);
+  std::string text = FormatText(cmd::kRs485SetupFormat, fields[0], fields[1], fields[2], fields[3],
+                                fields[4], fields[5]);
   AppendChecksum(text, false);
   return text;
 }

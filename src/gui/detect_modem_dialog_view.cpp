@@ -15,7 +15,9 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) { return ToQt(std::string(text)); }
+QString Text(std::string_view text) {
+  return ToQt(std::string(text));
+}
 
 QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);

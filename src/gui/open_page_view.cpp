@@ -2,26 +2,29 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/locale_name.h"
-#include "app/version.h"
+#include "gui/large_button.h"
+#include "gui/list_binding.h"
 #include "gui/qt_text.h"
-#include "res/countries.h"
-#include "res/string_ids.h"
-#include "res/string_table.h"
+#include "res/messages.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
 
 namespace {
 
-QGroupBox* GroupWith(const QString& title, QWidget* content, QWidget* parent) {
-  auto* group = new QGroupBox(title, parent);
-  auto* layout = new QVBoxLayout(group);
-  layout->addWidget(content);
-  return group;
+QString Text(std::string_view text) {
+  return ToQt(std::string(text));
+}
+
+QString CssColour(const Rgb& colour) {
+  return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red).arg(colour.green).arg(colour.blue);
 }
 
 }  // namespace
@@ -29,42 +32,94 @@ QGroupBox* GroupWith(const QString& title, QWidget* content, QWidget* parent) {
 OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_name,
                            QWidget* parent)
     : PageView(sheet, PageId::Open, parent) {
+  sheet_.open_page.SetLocaleName(locale_name);
+
+  open_file_ = MakeLargeButton(Text(msg::kOpenConfigurationFile), ButtonPicture::OpenFile,
+                               "openFileButton", this);
+  documentation_ = MakeLargeButton(Text(msg::kRunOnlineDocumentation),
+                                   ButtonPicture::Documentation, "documentationButton", this);
+  auto* large_buttons = new QHBoxLayout;
+  large_buttons->addWidget(open_file_);
+  large_buttons->addWidget(documentation_);
+  static_cast<QVBoxLayout*>(layout())->addLayout(large_buttons);
+
   modem_type_ = new QComboBox(this);
   modem_type_->setObjectName(QStringLiteral("modemType"));
-  modem_type_->addItem(ToQt(res::Text(ids::kAutoDetectModemType)));
-  for (int model = GeneralPurpose; model <= Advanced56K; ++model) {
-    modem_type_->addItem(ToQt(ModelDisplayName(model)));
-  }
+  note_ = new QLabel(this);
+  note_->setObjectName(QStringLiteral("modemTypeNote"));
+  note_->setWordWrap(true);
+  auto* modem_group = new QGroupBox(Text(msg::kModemTypeGroup), this);
+  auto* modem_layout = new QVBoxLayout(modem_group);
+  modem_layout->addWidget(modem_type_);
+  modem_layout->addWidget(note_);
+  layout()->addWidget(modem_group);
+
   country_ = new QComboBox(this);
   country_->setObjectName(QStringLiteral("country"));
-  for (const std::string& country : res::CountryList()) {
-    country_->addItem(ToQt(country));
-  }
-  country_->setCurrentIndex(PreselectCountry(res::CountryList(), locale_name));
+  country_->setMaxVisibleItems(20);
+  licence_ = new QPushButton(Text(msg::kSoftwareLicense), this);
+  licence_->setObjectName(QStringLiteral("licenceButton"));
+  licence_->setAutoDefault(false);
+  auto* country_group = new QGroupBox(Text(msg::kCountryGroup), this);
+  auto* country_layout = new QHBoxLayout(country_group);
+  country_layout->addWidget(country_, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(country_group, 2);
+  bottom->addWidget(licence_, 0, Qt::AlignBottom);
+  static_cast<QVBoxLayout*>(layout())->addLayout(bottom);
+  static_cast<QVBoxLayout*>(layout())->addStretch(1);
 
-  version_ = new QLabel(ToQt(VersionText()), this);
+  version_ = new QLabel(this);
   version_->setObjectName(QStringLiteral("versionText"));
   version_->setAlignment(Qt::AlignCenter);
   version_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  version_->setStyleSheet(
-      QStringLiteral("QLabel { color: rgb(255,255,0); background-color: rgb(0,78,152); }"));
-
-  layout()->addWidget(GroupWith(QStringLiteral("Modem Type"), modem_type_, this));
-  layout()->addWidget(GroupWith(QStringLiteral("Country"), country_, this));
-  static_cast<QVBoxLayout*>(layout())->addStretch(1);
+  version_->setCursor(Qt::PointingHandCursor);
+  version_->setMinimumHeight(24);
+  version_->installEventFilter(this);
   layout()->addWidget(version_);
 
-  connect(modem_type_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-    sheet_.open_page.OnModemTypeSelected(FromQt(text));
+  connect(open_file_, &QToolButton::clicked, this, [this] {
+    sheet_.open_page.OnOpenConfigurationFile();
     emit changed();
   });
-  connect(country_, &QComboBox::currentTextChanged, this,
-          [this](const QString& text) { sheet_.open_page.OnCountrySelected(FromQt(text)); });
+  connect(documentation_, &QToolButton::clicked, this,
+          [this] { sheet_.open_page.OnRunOnlineDocumentation(); });
+  connect(licence_, &QPushButton::clicked, this, [this] { sheet_.open_page.OnSoftwareLicense(); });
+  connect(modem_type_, &QComboBox::currentIndexChanged, this, [this] {
+    sheet_.open_page.OnModemTypeSelected(FromQt(modem_type_->currentText()));
+    emit changed();
+  });
+  connect(country_, &QComboBox::currentIndexChanged, this, [this] {
+    sheet_.open_page.OnCountrySelected(FromQt(country_->currentText()));
+    emit changed();
+  });
 }
 
 void OpenPageView::Refresh() {
-  const QSignalBlocker block(modem_type_);
-  modem_type_->setCurrentText(ToQt(sheet_.open_page.ModemTypeText()));
+  PageView::Refresh();
+  const OpenPageControls& controls = sheet_.open_page.Controls();
+  // Showing what the model holds must not count as a choice: a country "chosen" here would
+  // overwrite the retry delay a loaded file brought.
+  ShowList(modem_type_, controls.modem_type);
+  ShowList(country_, controls.country);
+  note_->setText(ToQt(controls.note));
+  version_->setText(ToQt(controls.version_text));
+  version_->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
+                              .arg(CssColour(controls.version_text_colour),
+                                   CssColour(controls.version_background)));
+}
+
+bool OpenPageView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == version_ && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton &&
+        version_->rect().contains(mouse->position().toPoint())) {
+      sheet_.open_page.OnVersionTextClicked();
+      emit versionTextClicked();
+      return true;
+    }
+  }
+  return PageView::eventFilter(watched, event);
 }
 
 }  // namespace orvant::gui

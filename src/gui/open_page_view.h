@@ -4,20 +4,37 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
+class QToolButton;
 
 namespace orvant::gui {
 
-// The welcome page: modem type, country and the version text.
+// The welcome page: "Open Configuration File" and "Run On-line Modem Documentation", the
+// modem-type list with its note, the country list, "Software License" and the version text.
 class OpenPageView : public PageView {
   Q_OBJECT
 
  public:
-  OpenPageView(CModemWizardSheet& sheet, const std::string& locale_name, QWidget* parent = nullptr);
+  // The desktop's locale name goes to the page model, whose first display pre-selects the
+  // country from it.
+  OpenPageView(CModemWizardSheet& sheet, const std::string& locale_name,
+               QWidget* parent = nullptr);
   void Refresh() override;
 
+ signals:
+  // The version text was clicked (after the page model has run its handler).
+  void versionTextClicked();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  QToolButton* open_file_ = nullptr;
+  QToolButton* documentation_ = nullptr;
   QComboBox* modem_type_ = nullptr;
+  QLabel* note_ = nullptr;
   QComboBox* country_ = nullptr;
+  QPushButton* licence_ = nullptr;
   QLabel* version_ = nullptr;
 };
 

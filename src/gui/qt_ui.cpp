@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "gui/file_preview_dialog.h"
 #include "gui/qt_text.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -86,6 +87,10 @@ void QtUi::Beep() {
 
 std::unique_ptr<ProgressWindow> QtUi::OpenProgressWindow() {
   return std::make_unique<QtProgressWindow>(parent_);
+}
+
+std::optional<FileChoice> QtUi::ChooseFile(const FileDialogRequest& request) {
+  return RunFilePreviewDialog(request, parent_);
 }
 
 }  // namespace orvant::gui

@@ -7,7 +7,7 @@
 
 namespace orvant::gui {
 
-// Message boxes, the exit question and the progress window as Qt widgets.
+// Message boxes, the exit question, the progress window and the file dialog as Qt widgets.
 class QtUi : public Ui {
  public:
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
@@ -17,6 +17,7 @@ class QtUi : public Ui {
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void Beep() override;
   std::unique_ptr<ProgressWindow> OpenProgressWindow() override;
+  std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/help.h"
@@ -19,6 +20,9 @@
 #include "gui/terminal_dialog.h"
 #include "gui/wizard_window.h"
 #include "link/device_lines.h"
+#include "sim/sim_line.h"
+#include "sim/simulated_modem.h"
+#include "wizard/command_line.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -75,15 +79,32 @@ int RunWizardApplication(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
 
+  // Qt has taken its own options (-platform, -style ...) out of argv by now.
+  const WizardCommandLine command_line = ParseWizardCommandLine(argc, argv);
+  if (!command_line.error.empty()) {
+    std::fprintf(stderr, "orvant-wizard: %s\n", command_line.error.c_str());
+    return 2;
+  }
+
   QtUi ui;
   QtClock clock;
-  DeviceLines lines;
+  DeviceLines device_lines;
+  // --simulate N: a simulated modem of model N on COM1, answering in real time.
+  std::optional<SimulatedModem> simulated_modem;
+  std::optional<SimulatedLines> simulated_lines;
+  if (command_line.simulated_model != 0) {
+    simulated_modem.emplace(SimulatedModemSpec{command_line.simulated_model, "", 0});
+    simulated_lines.emplace(*simulated_modem, clock);
+  }
+  LineProvider& lines =
+      simulated_lines ? static_cast<LineProvider&>(*simulated_lines) : device_lines;
   CModemWizardSheet sheet(ui, clock, lines);
   sheet.app.installation_directory = ReadInstallationDirectory();
   sheet.LoadFactoryDefaults();
-  sheet.Start();
 
   HelpRouter help;
+  sheet.open_page.SetHelpRouter(&help);
+  sheet.open_page.SetCommandLineFile(command_line.file);
   WizardWindow window(sheet, WindowsStyleLocaleName());
   ui.SetParentWindow(&window);
   sheet.SetDetectModemDialog([&] { RunDetectModemDialog(sheet, &window); });
@@ -101,6 +122,10 @@ int RunWizardApplication(int argc, char** argv) {
   }
   MarkFirstPaint(&window);
   window.show();
+  // The open page's first display: a message about the command-line file comes up over the
+  // window.
+  sheet.Start();
+  window.ShowActivePage();
   window.exec();
   return 0;
 }

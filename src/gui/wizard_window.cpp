@@ -14,6 +14,9 @@
 #include "gui/open_page_view.h"
 #include "gui/page_view.h"
 #include "gui/qt_text.h"
+#include "gui/rs485_page_view.h"
+#include "gui/self_dial_page_view.h"
+#include "gui/write_page_view.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 #include "wizard/wizard_sheet.h"
@@ -36,8 +39,17 @@ PageView* MakeView(CModemWizardSheet& sheet, PageId page, const std::string& loc
   if (page == PageId::LeasedLine) {
     return new LeasedLinePageView(sheet, parent);
   }
+  if (page == PageId::SelfDial) {
+    return new SelfDialPageView(sheet, parent);
+  }
+  if (page == PageId::Rs485) {
+    return new Rs485PageView(sheet, parent);
+  }
   if (page == PageId::Advanced) {
     return new AdvancedPageView(sheet, parent);
+  }
+  if (page == PageId::Write) {
+    return new WritePageView(sheet, parent);
   }
   return new ConfigPageFrame(sheet, page, parent);
 }

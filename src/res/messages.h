@@ -72,6 +72,10 @@ inline constexpr std::string_view kSoftwareLicense = "Software License";
 inline constexpr std::string_view kVersionInfo = "Version Info";
 // Followed by the path given on the command line.
 inline constexpr std::string_view kFileNotFound = "File not found: ";
+// A configuration file that exists but cannot be read (error box): its path, then the reason
+// the system gave.
+inline constexpr std::string_view kConfigurationNotOpened =
+    "The configuration could not be read from %s:\n%s";
 
 // Configuration file dialog (open and save as).
 inline constexpr std::string_view kFileDialogDescriptionLabel = "Description:";
@@ -108,9 +112,6 @@ inline constexpr std::string_view kLeasedLineConfigurationLoaded =
     "Leased Line Modem Configuration Loaded";
 inline constexpr std::string_view kCallbackSecurityConfigurationLoaded =
     "Callback Security Configuration Loaded";
-// A write for a model whose write sequence this build does not have yet.
-inline constexpr std::string_view kWriteModelNotAvailable =
-    "Writing this modem model is not available yet.";
 
 // ---------------------------------------------------------------------------------------------
 // Skin Selection dialog.
@@ -138,6 +139,21 @@ inline constexpr std::string_view kSkinPreviewDisabled = "Disabled";
 inline constexpr std::array<std::string_view, 11> kSkinBackgroundStyles = {
     "Tile",   "Stretch",     "TopLeft",    "TopCenter",    "TopRight",   "LeftCenter",
     "Center", "RightCenter", "BottomLeft", "BottomCenter", "BottomRight"};
+// Group and field captions of the Skin Selection dialog.
+inline constexpr std::string_view kSkinPagesGroup = "Wizard Part";
+inline constexpr std::string_view kSkinBackgroundGroup = "Background";
+inline constexpr std::string_view kSkinPictureLabel = "Picture File:";
+inline constexpr std::string_view kSkinBrowseButton = "Browse...";
+inline constexpr std::string_view kSkinStyleLabel = "Placement:";
+inline constexpr std::string_view kSkinButtonsGroup = "Image Buttons";
+inline constexpr std::string_view kSkinGraphicsGroup = "Check Box and Option Button Graphics";
+inline constexpr std::string_view kSkinPreviewGroup = "Preview";
+// A save of the skin settings that failed (error box): the file's path, then the reason.
+inline constexpr std::string_view kSkinsNotSaved = "The skin settings could not be saved to %s:\n%s";
+// Browse caption of the background picture, and the note shown when the picture cannot be read.
+inline constexpr std::string_view kSkinBrowseCaption = "Background Picture";
+inline constexpr std::string_view kSkinPictureUnreadable =
+    "This file is not a picture the wizard can read; the built-in graphic is shown instead.";
 
 // ---------------------------------------------------------------------------------------------
 // A form field whose value is refused on the way in (the caller keeps the old value).
@@ -416,6 +432,8 @@ inline constexpr std::string_view kRs485MasterStation =
 inline constexpr std::string_view kRs485DipSwitchLabel = "Recommended DIP switch settings:";
 inline constexpr std::string_view kRs485SwitchOnLegend = "On (Closed)";
 inline constexpr std::string_view kRs485SwitchOffLegend = "Off (Open)";
+// What the DIP-switch picture says while the port is disabled.
+inline constexpr std::string_view kRs485DipSwitchDontCare = "Don't Care";
 // Port line before the page fills it in.
 inline constexpr std::string_view kRs485PortLineInitial =
     "Baud Rate, Data Bits, Parity, Stop Bits = 9600, 8, None, 1";

@@ -120,8 +120,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", server.DevicePath().c_str());
   std::fflush(stdout);
 
-  const PtyServer::StopReason reason =
-      server.Run(signal_pipe[0], options.until_stdin_closes, log);
+  const PtyServer::StopReason reason = server.Run(signal_pipe[0], options.until_stdin_closes, log);
   if (reason == PtyServer::StopReason::LineDropped) {
     std::fprintf(stderr, "orvant-modem-sim: the modem's line dropped (requested fault)\n");
   } else if (reason == PtyServer::StopReason::Failure) {

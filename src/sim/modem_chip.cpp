@@ -24,14 +24,18 @@ struct SettingSpec {
 
 // In the order AT&V shows them.
 constexpr SettingSpec kSettings[] = {
-    {"B", 0, 1, 0, kBothChips},      {"E", 0, 1, 1, kBothChips},      {"L", 0, 3, 2, kBothChips},
-    {"M", 0, 3, 1, kBothChips},      {"N", 0, 1, 1, kBothChips},      {"Q", 0, 1, 0, kBothChips},
-    {"V", 0, 1, 1, kBothChips},      {"W", 0, 2, 0, kBothChips},      {"X", 0, 4, 4, kBothChips},
-    {"Y", 0, 1, 0, kBothChips},      {"&C", 0, 1, 1, kBothChips},     {"&D", 0, 3, 2, kBothChips},
-    {"&G", 0, 2, 0, kBothChips},     {"&K", 0, 4, 3, kBothChips},     {"&L", 0, 2, 0, kChip56k},
-    {"&S", 0, 1, 0, kBothChips},     {"\\N", 0, 5, 3, kBothChips},    {"\\Q", 0, 3, 3, kBothChips},
-    {"%C", 0, 3, 1, kBothChips},     {"%E", 0, 2, 1, kBothChips},     {"%DC", 0, 1, 0, kChip56k},
-    {"$EB", 0, 1, 0, kChip56k},      {"#P", 0, 2, 0, kChip56k},       {"$SB", 300, 230400, 57600, kChip56k},
+    {"B", 0, 1, 0, kBothChips},   {"E", 0, 1, 1, kBothChips},
+    {"L", 0, 3, 2, kBothChips},   {"M", 0, 3, 1, kBothChips},
+    {"N", 0, 1, 1, kBothChips},   {"Q", 0, 1, 0, kBothChips},
+    {"V", 0, 1, 1, kBothChips},   {"W", 0, 2, 0, kBothChips},
+    {"X", 0, 4, 4, kBothChips},   {"Y", 0, 1, 0, kBothChips},
+    {"&C", 0, 1, 1, kBothChips},  {"&D", 0, 3, 2, kBothChips},
+    {"&G", 0, 2, 0, kBothChips},  {"&K", 0, 4, 3, kBothChips},
+    {"&L", 0, 2, 0, kChip56k},    {"&S", 0, 1, 0, kBothChips},
+    {"\\N", 0, 5, 3, kBothChips}, {"\\Q", 0, 3, 3, kBothChips},
+    {"%C", 0, 3, 1, kBothChips},  {"%E", 0, 2, 1, kBothChips},
+    {"%DC", 0, 1, 0, kChip56k},   {"$EB", 0, 1, 0, kChip56k},
+    {"#P", 0, 2, 0, kChip56k},    {"$SB", 300, 230400, 57600, kChip56k},
 };
 
 // Factory values of the S-registers that are not 0.
@@ -40,8 +44,8 @@ struct SRegisterFactory {
   int32_t value;
 };
 constexpr SRegisterFactory kSRegisterFactory[] = {
-    {0, 1}, {2, 43}, {3, 13}, {4, 10}, {5, 8}, {6, 2}, {7, 50}, {8, 2}, {9, 6}, {10, 14}, {11, 95},
-    {12, 50},
+    {0, 1},  {2, 43}, {3, 13}, {4, 10},  {5, 8},   {6, 2},
+    {7, 50}, {8, 2},  {9, 6},  {10, 14}, {11, 95}, {12, 50},
 };
 constexpr int32_t kSRegisterCount = 100;
 // The power-saving register: S24 on the 33.6K chip, S89 on the 56K chip.
@@ -53,7 +57,7 @@ constexpr int32_t kSerialRates[] = {300,   1200,  2400,  4800,  9600,   14400,
                                     19200, 28800, 38400, 57600, 115200, 230400};
 
 // The modulations of +MS, by chip.
-constexpr const char* kModulations336[] = {"V21", "V22", "V22B", "V23C", "V32",
+constexpr const char* kModulations336[] = {"V21",  "V22", "V22B", "V23C", "V32",
                                            "V32B", "V34", "B103", "B212"};
 constexpr const char* kModulations56kOnly[] = {"V90", "V92", "K56"};
 // The highest speed a +MS line may name; the 33.6K chip takes higher ones and stays at its own
@@ -366,8 +370,7 @@ ModemChip::Step ModemChip::SetOrAct(const std::string& name, int32_t value, bool
   if (name == "I") {
     return Information(value);
   }
-  if (name == "Z" || name == "&W" || name == "&F" || name == "&V" || name == "&Y" ||
-      name == "H") {
+  if (name == "Z" || name == "&W" || name == "&F" || name == "&V" || name == "&Y" || name == "H") {
     if (value > 1) {
       return Refused();
     }

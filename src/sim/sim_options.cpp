@@ -32,8 +32,8 @@ std::optional<int32_t> ParseFirmwareText(std::string_view text) {
   }
   const std::optional<int32_t> major = SmallNumber(text.substr(0, dot), 3);
   const std::string_view minor_text = text.substr(dot + 1);
-  const std::optional<int32_t> minor = minor_text.size() == 2 ? SmallNumber(minor_text, 2)
-                                                              : std::nullopt;
+  const std::optional<int32_t> minor =
+      minor_text.size() == 2 ? SmallNumber(minor_text, 2) : std::nullopt;
   if (!major || !minor || *major > 255 || (*major == 0 && *minor == 0)) {
     return std::nullopt;
   }

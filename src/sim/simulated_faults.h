@@ -32,9 +32,11 @@ struct CommandFault {
 struct SimulatedFaults {
   std::vector<CommandFault> commands;  // the first rule that matches (and is not spent) applies
   int64_t drop_after_bytes = -1;       // the line drops once this many bytes came in; -1 never
-  int64_t drop_at_ms = -1;             // the line drops at this time; -1 never
-  bool double_echo = false;            // every echoed byte comes back twice
-  uint32_t garbage_seed = 0x5EED;      // the noise is the same on every run
+  // The line drops at this time of the host's clock (the clock the modem is driven with); -1
+  // never. orvant-modem-sim counts it from its start.
+  int64_t drop_at_ms = -1;
+  bool double_echo = false;        // every echoed byte comes back twice
+  uint32_t garbage_seed = 0x5EED;  // the noise is the same on every run
 
   bool operator==(const SimulatedFaults&) const = default;
 };

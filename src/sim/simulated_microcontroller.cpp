@@ -239,7 +239,8 @@ bool SimulatedMicrocontroller::StoreSelfDialSetup(const std::vector<uint8_t>& by
   const uint8_t baud_code = bytes[10];
   const uint8_t format_code = bytes[11];
   if ((dial_flags & kDialFlagModeMask) > kHighestDialMode || (dial_flags & kUnusedDialFlags) != 0 ||
-      id_mode > kHighestIdMode || baud_code > kHighestBaudCode || format_code > kHighestFormatCode) {
+      id_mode > kHighestIdMode || baud_code > kHighestBaudCode ||
+      format_code > kHighestFormatCode) {
     return false;
   }
   std::copy(bytes.begin(), bytes.end() - 1, memory_.begin() + memory_map::kSetupRecord);

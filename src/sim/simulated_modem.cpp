@@ -1,6 +1,7 @@
 #include "sim/simulated_modem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvant {
 namespace {
@@ -185,8 +186,7 @@ void SimulatedModem::FireEscape(int64_t at_ms) {
   if (fault && fault->kind == FaultKind::Silence) {
     return;
   }
-  const AtResult result =
-      fault && fault->kind == FaultKind::Error ? AtResult::Error : AtResult::Ok;
+  const AtResult result = fault && fault->kind == FaultKind::Error ? AtResult::Error : AtResult::Ok;
   Answer(fault, chip_.ResultText(result), at_ms, kAtReplyDelayMs);
 }
 
@@ -275,8 +275,9 @@ void SimulatedModem::Emit(int64_t at_ms, const std::string& bytes, bool answer) 
     at_ms = std::max(at_ms, last_answer_ms_);
     last_answer_ms_ = at_ms;
   }
-  const auto later = std::find_if(output_.begin(), output_.end(),
-                                  [at_ms](const Pending& pending) { return pending.at_ms > at_ms; });
+  const auto later = std::find_if(output_.begin(), output_.end(), [at_ms](const Pending& pending) {
+    return pending.at_ms > at_ms;
+  });
   output_.insert(later, {at_ms, bytes});
 }
 

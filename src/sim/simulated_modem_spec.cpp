@@ -9,10 +9,10 @@ std::string CheckModemSpec(const SimulatedModemSpec& spec) {
     return FormatText("There is no modem model %d: the family has models 1 to 5.",
                       static_cast<int>(spec.model));
   }
-  const std::string revision = spec.revision.empty() ? std::string(kDefaultRevision)
-                                                     : spec.revision;
-  const bool chip_revision_known =
-      revision == "Rev 1" || revision == "Rev 2" || (revision == "Rev 3" && !Has56kChip(spec.model));
+  const std::string revision =
+      spec.revision.empty() ? std::string(kDefaultRevision) : spec.revision;
+  const bool chip_revision_known = revision == "Rev 1" || revision == "Rev 2" ||
+                                   (revision == "Rev 3" && !Has56kChip(spec.model));
   if (!chip_revision_known) {
     return Has56kChip(spec.model)
                ? FormatText("Model %d comes as \"Rev 1\" or \"Rev 2\", not \"%s\".",

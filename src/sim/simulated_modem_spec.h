@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvant {
 
@@ -10,6 +11,12 @@ namespace orvant {
 // dialing, 3 RS485/RS422 port, 4 leased line, 5 advanced 56K), the revision of its modem chip
 // and, for models 2 and 3, the firmware of the microcontroller beside the modem.
 struct SimulatedModemSpec {
+  SimulatedModemSpec() = default;
+  // {2}, {1, "Rev 3"}, {3, "Rev 2", 0x0102}.
+  SimulatedModemSpec(int32_t model_number, std::string chip_revision = {},
+                     int32_t firmware_version = 0)
+      : model(model_number), revision(std::move(chip_revision)), firmware(firmware_version) {}
+
   int32_t model = 1;
   // "Rev 1", "Rev 2" or "Rev 3" (models 1 to 3); "Rev 1" (MT5634SMI chip) or "Rev 2" (MT9234SMI
   // chip) for models 4 and 5. Empty picks "Rev 2".

@@ -15,15 +15,9 @@ bool WriteModelConfiguration(CModemWizardSheet& sheet) {
     case GeneralPurpose:
       return sheet.modem_page.WriteModemConfiguration(false);
     case SelfDialing:
-      // The self-dial write (two self-dial passes around the general modem write) takes this
-      // case's place when the self-dial page has it.
-      sheet.ui().ShowMessage(std::string(msg::kWriteModelNotAvailable));
-      return false;
+      return sheet.self_dial_page.WriteSelfDialModemConfiguration();
     case Rs485Port:
-      // The RS485/RS422 write (first port pass, general modem write, final port pass) takes
-      // this case's place when the RS485/RS422 page has it.
-      sheet.ui().ShowMessage(std::string(msg::kWriteModelNotAvailable));
-      return false;
+      return sheet.rs485_page.WriteRs485ModemConfiguration();
     case LeasedLine:
       return sheet.leased_line_page.WriteLeasedLineModemConfiguration();
     case Advanced56K:
@@ -50,12 +44,16 @@ std::string_view ConfigurationLoadedText(int32_t model) {
   }
 }
 
-bool WriteConfigurationToModem(CModemWizardSheet& sheet) {
+bool ValidateAndWriteConfiguration(CModemWizardSheet& sheet) {
   if (!sheet.ValidateAllPages()) {
     return false;
   }
   BuildCommandStrings(sheet);
-  if (!WriteModelConfiguration(sheet)) {
+  return WriteModelConfiguration(sheet);
+}
+
+bool WriteConfigurationToModem(CModemWizardSheet& sheet) {
+  if (!ValidateAndWriteConfiguration(sheet)) {
     return false;
   }
   sheet.ui().ShowMessage(std::string(ConfigurationLoadedText(sheet.identity.model)));

@@ -14,6 +14,9 @@ class CModemWizardSheet;
 // whether everything was written.
 bool WriteConfigurationToModem(CModemWizardSheet& sheet);
 
+// The same without the success box, for front ends that report success their own way.
+bool ValidateAndWriteConfiguration(CModemWizardSheet& sheet);
+
 // Runs the write sequence of the sheet's model on the command slots as they are; no
 // validation, no success box. Models 0 and unknown models write nothing and answer false.
 bool WriteModelConfiguration(CModemWizardSheet& sheet);

@@ -25,6 +25,7 @@
 #include "wizard/modem_model.h"
 #include "wizard/open_page.h"
 #include "wizard/page_records.h"
+#include "wizard/skins.h"
 #include "wizard/write_page.h"
 
 namespace orvant {
@@ -136,6 +137,10 @@ class CModemWizardSheet {
   PageRecords<Rs485Settings> rs485;
   PageRecords<LeasedLineSettings> leased_line;
   PageRecords<AdvancedSettings> advanced;
+
+  // The looks of the frame, the pages and the detection dialog, and the check graphics
+  // ("modemwiz.ini"; the application loads them at start-up).
+  SkinSet skins;
 
   CommandSlots command_slots;
   // What the terminal received since the last line end, kept across terminal windows.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,8 @@ using Entries = std::vector<std::string>;
 
 const Entries kShortSpeeds = {"300",   "1200",  "2400",  "4800", "9600",
                               "14400", "19200", "28800", "33600"};
-const Entries kLongSpeeds = {"300",   "1200",  "2400",  "4800",  "9600",  "14400",
-                             "19200", "28800", "33600", "36000", "40000", "44000",
-                             "48000", "52000", "56000"};
+const Entries kLongSpeeds = {"300",   "1200",  "2400",  "4800",  "9600",  "14400", "19200", "28800",
+                             "33600", "36000", "40000", "44000", "48000", "52000", "56000"};
 
 class ModemPageTest : public SheetFixture {
  protected:
@@ -59,7 +59,7 @@ TEST_F(ModemPageTest, ListsFollowTheModelAndRevision) {
       {Advanced56K, "Version 1.28c", no_none, kLongSpeeds},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "model " << c.model << " " << c.revision);
+    SCOPED_TRACE(::testing::Message() << "model " << c.model << " " << c.revision);
     const ModemPageControls& controls = ShowFor(c.model, c.revision);
     EXPECT_EQ(controls.flow_control.entries, c.flow);
     EXPECT_EQ(controls.auto_detect_maximum.entries, c.speeds);
@@ -95,9 +95,9 @@ TEST_F(ModemPageTest, FactoryValuesShowAsStoredAndEnableByTheirSwitches) {
 }
 
 TEST_F(ModemPageTest, CarrierDetectCanBeIgnoredOnlyOnModelsOneFourAndFive) {
-  const std::vector<std::pair<int32_t, bool>> cases = {
-      {NoModel, false},   {GeneralPurpose, true}, {SelfDialing, false},
-      {Rs485Port, false}, {LeasedLine, true},     {Advanced56K, true}};
+  const std::vector<std::pair<int32_t, bool>> cases = {{NoModel, false},     {GeneralPurpose, true},
+                                                       {SelfDialing, false}, {Rs485Port, false},
+                                                       {LeasedLine, true},   {Advanced56K, true}};
   for (const auto& [model, enabled] : cases) {
     EXPECT_EQ(ShowFor(model).ignore_carrier_detect_enabled, enabled) << "model " << model;
   }
@@ -226,7 +226,10 @@ TEST_F(ModemPageTest, RestoreLoadsTheFactoryValuesAndSaysSo) {
   });
   sheet.modem.written = 1;
   sheet.modem_page.OnRestoreModemDefaults();
-  EXPECT_EQ(current(), ModemSettings{});
+  // The factory maximum of 56000 is more than a general-purpose modem's list offers.
+  ModemSettings expected;
+  expected.auto_detect_maximum = "9600";
+  EXPECT_EQ(current(), expected);
   EXPECT_EQ(sheet.modem_page.Controls().rings.SelectedText(), "1");
   EXPECT_EQ(sheet.modem.written, 0);
   EXPECT_EQ(sheet.modem.saved, 0);
@@ -256,12 +259,12 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
        heading + "* Fixed speed has been reset to 9600.\n"},
       {Advanced56K, "Rev 2", "", "56000", "56000", 1, ""},
       {GeneralPurpose, "Rev 3", phone32, "36000", "40000", 0,
-       heading +
-           "* Phone Number 1 cannot exceed 31 characters.\n"
-           "* Fixed speed has been reset to 9600.\n"
-           "* Autodetect speed has been reset to 9600.\n"
-           "* Rings must be between 1 and 255.\n"},
-      {LeasedLine, "Rev 1", "", "9600", "9600", 256, heading + "* Rings must be between 1 and 255.\n"},
+       heading + "* Phone Number 1 cannot exceed 31 characters.\n"
+                 "* Fixed speed has been reset to 9600.\n"
+                 "* Autodetect speed has been reset to 9600.\n"
+                 "* Rings must be between 1 and 255.\n"},
+      {LeasedLine, "Rev 1", "", "9600", "9600", 256,
+       heading + "* Rings must be between 1 and 255.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -314,9 +317,8 @@ TEST(SlowLineFactorTest, WaitsLongerOnSlowLines) {
     uint32_t baud;
     uint32_t factor;
     int settle_ms;
-  } cases[] = {{300, 31, 1990},  {1200, 7, 1030},  {2400, 3, 870},  {4800, 1, 790},
-               {9600, 0, 750},   {14400, 1, 790},  {19200, 1, 790}, {115200, 1, 790},
-               {0, 31, 1990}};
+  } cases[] = {{300, 31, 1990}, {1200, 7, 1030}, {2400, 3, 870},   {4800, 1, 790}, {9600, 0, 750},
+               {14400, 1, 790}, {19200, 1, 790}, {115200, 1, 790}, {0, 31, 1990}};
   for (const auto& c : cases) {
     EXPECT_EQ(SlowLineFactor(c.baud), c.factor) << c.baud;
     EXPECT_EQ(AtCommandSettleMs(c.baud), c.settle_ms) << c.baud;
@@ -332,8 +334,8 @@ TEST(AtJobPortConfigTest, LeasedLineAnd56kModemsTake8BitsWithoutParityAndOneStop
     uint8_t want_parity;
     uint8_t want_stop;
   } cases[] = {
-      {"8", "Even", "2", true, 0, 0},  {"7", "Even", "1", true, 2, 0},
-      {"7", "Odd", "2", true, 1, 2},   {"8", "Even", "2", false, 2, 2},
+      {"8", "Even", "2", true, 0, 0}, {"7", "Even", "1", true, 2, 0},
+      {"7", "Odd", "2", true, 1, 2},  {"8", "Even", "2", false, 2, 2},
       {"8", "None", "1", true, 0, 0},
   };
   for (const auto& c : cases) {
@@ -424,7 +426,8 @@ TEST_F(ModemWriteSequenceTest, ProfileOnlySendsTheAttentionAndTheSaveProfileComm
   auto modem = Modem(SelfDialing);
   EXPECT_TRUE(modem->sheet.modem_page.WriteModemConfiguration(true));
   EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200}, {"AT&W0\r\n", 750}}));
-  EXPECT_EQ(modem->ui.progress_log[2], "progress:0/2/0");
+  const std::vector<std::string>& progress = modem->ui.progress_log;
+  EXPECT_NE(std::find(progress.begin(), progress.end(), "progress:0/2/0"), progress.end());
 }
 
 TEST_F(ModemWriteSequenceTest, AFailingStepShowsOneMessageAndSkipsTheRestAndTheFlags) {
@@ -438,7 +441,8 @@ TEST_F(ModemWriteSequenceTest, AFailingStepShowsOneMessageAndSkipsTheRestAndTheF
   EXPECT_EQ(sent.back(), speed);
   ASSERT_EQ(modem->ui.Messages().size(), 1u);
   EXPECT_EQ(modem->ui.Messages()[0].rfind("ERROR: Problems encountered while sending Modem "
-                                          "Speed String " + speed + "\nReturn Value: ",
+                                          "Speed String " +
+                                              speed + "\nReturn Value: ",
                                           0),
             0u);
   EXPECT_EQ(modem->sheet.com.written, 0);

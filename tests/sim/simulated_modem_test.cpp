@@ -24,9 +24,9 @@ class MicrocontrollerAttention : public ::testing::TestWithParam<AttentionCase> 
 
 TEST_P(MicrocontrollerAttention, ThirdAttentionCarriesTheModelsTokenAndNeverAnError) {
   const AttentionCase& c = GetParam();
-  ModemSession session({c.model});
-  const std::string first_two = session.Send("+++", 1200) + session.Send("@", 500) +
-                                session.Send("@", 500);
+  ModemSession session(c.model);
+  const std::string first_two =
+      session.Send("+++", 1200) + session.Send("@", 500) + session.Send("@", 500);
   const std::string third = session.Send("@", 1000);
 
   EXPECT_FALSE(Holds(first_two + third, "ERROR")) << first_two << third;
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(EachModel, MicrocontrollerAttention,
                                            AttentionCase{5, ""}));
 
 TEST(MicrocontrollerAttentionTest, AnAttentionWithoutAPauseBeforeItIsTypedText) {
-  ModemSession session({2});
+  ModemSession session(2);
   session.At("AT");
   // 300 ms after the last command: no guard time, so the modem chip echoes the "@".
   EXPECT_EQ(session.Send("@", 500), "@");
@@ -56,7 +56,7 @@ TEST(MicrocontrollerAttentionTest, AnAttentionWithoutAPauseBeforeItIsTypedText) 
 }
 
 TEST(MicrocontrollerAttentionTest, OnlyA9600Baud8N1LineReachesTheMicrocontroller) {
-  ModemSession session({3});
+  ModemSession session(3);
   session.modem.SetLineFormat({19200, 8, 0, 0});
   EXPECT_FALSE(Holds(session.AttendMicrocontroller(), "OKMP"));
   // The modem chip adapts to any speed and still answers.
@@ -66,7 +66,7 @@ TEST(MicrocontrollerAttentionTest, OnlyA9600Baud8N1LineReachesTheMicrocontroller
 TEST(MicrocontrollerAttentionTest, AttentionAlsoFollowsAPauseWithoutModemAttention) {
   // Detection comes back to the microcontroller after its version query with a pause and "@"
   // alone, without "+++".
-  ModemSession session({3});
+  ModemSession session(3);
   session.AttendMicrocontroller();
   session.Send("X", 1500);
   session.At("ATI3");
@@ -101,7 +101,7 @@ class VersionQuery : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionQuery, TextShowsTheRevisionAsTheWizardReadsIt) {
   const VersionCase& c = GetParam();
-  ModemSession session({c.model, c.revision});
+  ModemSession session(SimulatedModemSpec{c.model, c.revision});
   const std::string reply = session.At("ATI3");
 
   EXPECT_EQ(RevisionReadFrom(reply), c.revision) << reply;
@@ -111,13 +111,14 @@ TEST_P(VersionQuery, TextShowsTheRevisionAsTheWizardReadsIt) {
   EXPECT_FALSE(Holds(reply, "ERROR")) << reply;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModelsAndRevisions, VersionQuery,
-    ::testing::Values(VersionCase{1, "Rev 1", ""}, VersionCase{1, "Rev 2", ""},
-                      VersionCase{1, "Rev 3", ""}, VersionCase{2, "Rev 1", ""},
-                      VersionCase{2, "Rev 3", ""}, VersionCase{3, "Rev 2", ""},
-                      VersionCase{4, "Rev 1", "MT5634SMI"}, VersionCase{4, "Rev 2", "MT9234SMI"},
-                      VersionCase{5, "Rev 1", "MT5634SMI"}, VersionCase{5, "Rev 2", "MT9234SMI"}));
+INSTANTIATE_TEST_SUITE_P(ModelsAndRevisions, VersionQuery,
+                         ::testing::Values(VersionCase{1, "Rev 1", ""}, VersionCase{1, "Rev 2", ""},
+                                           VersionCase{1, "Rev 3", ""}, VersionCase{2, "Rev 1", ""},
+                                           VersionCase{2, "Rev 3", ""}, VersionCase{3, "Rev 2", ""},
+                                           VersionCase{4, "Rev 1", "MT5634SMI"},
+                                           VersionCase{4, "Rev 2", "MT9234SMI"},
+                                           VersionCase{5, "Rev 1", "MT5634SMI"},
+                                           VersionCase{5, "Rev 2", "MT9234SMI"}));
 
 // --- "+++" and its guard time ----------------------------------------------------------------
 
@@ -132,7 +133,7 @@ class ModemAttention : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(ModemAttention, NeedsASecondOfSilenceBeforeAndAfter) {
   const EscapeCase& c = GetParam();
-  ModemSession session({1});
+  ModemSession session(1);
   session.At("ATE0");
   session.Wait(c.silence_before_ms - 250);
   std::string reply = session.Send("+++", c.silence_after_ms);
@@ -140,19 +141,19 @@ TEST_P(ModemAttention, NeedsASecondOfSilenceBeforeAndAfter) {
   EXPECT_EQ(Holds(reply, "OK"), c.answered) << reply;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GuardTimes, ModemAttention,
-    ::testing::Values(EscapeCase{"silent both sides", 1000, 1200, true},
-                      EscapeCase{"right after a command", 300, 1200, false},
-                      EscapeCase{"followed too soon by a byte", 1200, 500, false}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(GuardTimes, ModemAttention,
+                         ::testing::Values(EscapeCase{"silent both sides", 1000, 1200, true},
+                                           EscapeCase{"right after a command", 300, 1200, false},
+                                           EscapeCase{"followed too soon by a byte", 1200, 500,
+                                                      false}),
+                         [](const auto& test_info) {
+                           std::string name = test_info.param.what;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 TEST(ModemAttentionTest, DropsWhatWasTypedBeforeIt) {
-  ModemSession session({1});
+  ModemSession session(1);
   session.Send("ATI", 1200);
   session.Send("+++", 1200);
   // Without the escape this would complete "ATI3".
@@ -162,17 +163,18 @@ TEST(ModemAttentionTest, DropsWhatWasTypedBeforeIt) {
 // --- echo -------------------------------------------------------------------------------------
 
 TEST(EchoTest, EchoesUntilEchoIsSwitchedOffAndLineFeedsBeforeTheAnswer) {
-  ModemSession session({1});
+  ModemSession session(1);
   EXPECT_EQ(session.At("AT"), "AT\r\n\r\nOK\r\n");
-  EXPECT_EQ(session.At("ATE0"), "ATE0\r\n\r\nOK\r\n");
+  // The line feed after ATE0 is no longer echoed.
+  EXPECT_EQ(session.At("ATE0"), "ATE0\r\r\nOK\r\n");
   EXPECT_EQ(session.At("AT"), "\r\nOK\r\n");
 }
 
 TEST(EchoTest, AnswersAfterNumericAndQuietResultCodes) {
-  ModemSession session({1});
+  ModemSession session(1);
   session.At("ATE0V0");
   EXPECT_EQ(session.At("AT"), "0\r");
-  EXPECT_EQ(session.At("ATZZ"), "4\r");
+  EXPECT_EQ(session.At("ATQ5"), "4\r");
   session.At("ATV1Q1");
   EXPECT_EQ(session.At("AT"), "");
 }
@@ -180,10 +182,10 @@ TEST(EchoTest, AnswersAfterNumericAndQuietResultCodes) {
 // --- block modes -----------------------------------------------------------------------------
 
 TEST(BlockComPortTest, SelfDialBlockKeepsAtCommandsFromTheModemButNotTheAttention) {
-  ModemSession session({2});
+  ModemSession session(2);
   session.AttendMicrocontroller();
   // Dial flags 0x41: first number only, block COM port (firmware V1.06).
-  ASSERT_TRUE(Holds(session.Send("S0014001404B00102410000020059", 500), "OKSD"));
+  ASSERT_TRUE(Holds(session.Send("S0014001404B001024100020022", 500), "OKSD"));
   session.Send("X", 3500);
   EXPECT_TRUE(session.modem.ComPortBlocked());
   EXPECT_EQ(session.Send("+++", 1200) + session.At("ATI3"), "");
@@ -192,9 +194,9 @@ TEST(BlockComPortTest, SelfDialBlockKeepsAtCommandsFromTheModemButNotTheAttentio
 }
 
 TEST(BlockComPortTest, OlderSelfDialFirmwareDoesNotKnowTheBlockBit) {
-  ModemSession session({2, "Rev 2", 0x0105});
+  ModemSession session(SimulatedModemSpec{2, "Rev 2", 0x0105});
   session.AttendMicrocontroller();
-  ASSERT_TRUE(Holds(session.Send("S0014001404B00102410000020059", 500), "OKSD"));
+  ASSERT_TRUE(Holds(session.Send("S0014001404B001024100020022", 500), "OKSD"));
   session.Send("X", 3500);
   EXPECT_FALSE(session.modem.ComPortBlocked());
   EXPECT_TRUE(Holds(session.At("ATI3"), "OK"));
@@ -212,7 +214,7 @@ class PowerOnWindow : public ::testing::TestWithParam<PowerOnCase> {};
 
 TEST_P(PowerOnWindow, BlockingModemListensOnlyRightAfterPowerOn) {
   const PowerOnCase& c = GetParam();
-  ModemSession session({4});
+  ModemSession session(4);
   session.At("AT%DC1&W0");
   session.modem.PowerCycle(session.now);
   session.Wait(c.first_byte_after_ms);
@@ -225,14 +227,13 @@ TEST_P(PowerOnWindow, BlockingModemListensOnlyRightAfterPowerOn) {
   EXPECT_EQ(session.modem.ComPortBlocked(), !c.answers);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, PowerOnWindow,
-    ::testing::Values(PowerOnCase{"within_five_seconds", 4000, true},
-                      PowerOnCase{"too_late", 5500, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Windows, PowerOnWindow,
+                         ::testing::Values(PowerOnCase{"within_five_seconds", 4000, true},
+                                           PowerOnCase{"too_late", 5500, false}),
+                         [](const auto& test_info) { return std::string(test_info.param.what); });
 
 TEST(PowerOnTest, StoredLeasedLineModeBlocksButUnsavedSettingsAreForgotten) {
-  ModemSession session({4});
+  ModemSession session(4);
   session.At("AT&L1");  // not saved
   session.modem.PowerCycle(session.now);
   session.Wait(6000);
@@ -258,7 +259,7 @@ TEST_P(CommandFaults, ChangeTheAnswerOfTheCommandsTheyHit) {
   const FaultCase& c = GetParam();
   SimulatedFaults faults;
   ASSERT_EQ(AddFault(c.fault, faults), "");
-  ModemSession session({c.model}, faults);
+  ModemSession session(SimulatedModemSpec{c.model}, faults);
   session.At("ATE0");
   std::string command = c.command;
   if (command.starts_with("@")) {
@@ -287,19 +288,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "M="},
         FaultCase{"error_from_the_port_microcontroller", "error:X", 3, "@X", 500, "ERRORMP", ""},
         FaultCase{"silence", "silence:AT&W0", 1, "AT&W0", 2000, "", ""},
-        FaultCase{"late_reply_not_within_the_settle_time", "late:ATI3:800", 1, "ATI3", 300, "",
-                  ""},
-        FaultCase{"late_reply_after_its_delay", "late:ATI3:800", 1, "ATI3", 800, "DM336", ""},
-        FaultCase{"garbage_in_place_of_the_answer", "garbage:ATI3", 1, "ATI3", 300, "", "OK"}),
-    [](const auto& info) { return std::string(info.param.what); });
+        FaultCase{"late_reply_not_within_the_settle_time", "late:ATI3:800", 1, "ATI3", 300, "", ""},
+        FaultCase{"late_reply_after_its_delay", "late:ATI3:800", 1, "ATI3", 800, "DM336", ""}),
+    [](const auto& test_info) { return std::string(test_info.param.what); });
 
 TEST(FaultTest, GarbageHoldsNulAndEightBitBytes) {
   SimulatedFaults faults;
   AddFault("garbage:ATI3", faults);
-  ModemSession session({1}, faults);
+  ModemSession session(SimulatedModemSpec{1}, faults);
   session.At("ATE0");
   const std::string reply = session.At("ATI3");
   ASSERT_EQ(reply.size(), SimulatedModem::kNoiseLength);
+  EXPECT_FALSE(Holds(reply, "OK"));
   EXPECT_NE(reply.find('\0'), std::string::npos);
   EXPECT_TRUE(std::any_of(reply.begin(), reply.end(),
                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
@@ -309,7 +309,7 @@ TEST(FaultTest, RefusedOrUnansweredCommandsAreNotCarriedOut) {
   SimulatedFaults faults;
   AddFault("error:AT&Z0", faults);
   AddFault("silence:AT&W0", faults);
-  ModemSession session({1}, faults);
+  ModemSession session(SimulatedModemSpec{1}, faults);
   session.At("AT&Z0=5551234");
   session.At("ATE0");
   session.At("AT&W0");
@@ -320,7 +320,7 @@ TEST(FaultTest, RefusedOrUnansweredCommandsAreNotCarriedOut) {
 TEST(FaultTest, CountedFaultIsSpentAfterItsCommands) {
   SimulatedFaults faults;
   faults.commands.push_back({FaultKind::Error, "AT", 0, 1});
-  ModemSession session({1}, faults);
+  ModemSession session(SimulatedModemSpec{1}, faults);
   EXPECT_TRUE(Holds(session.At("AT"), "ERROR"));
   EXPECT_FALSE(Holds(session.At("AT"), "ERROR"));
 }
@@ -328,14 +328,14 @@ TEST(FaultTest, CountedFaultIsSpentAfterItsCommands) {
 TEST(FaultTest, DoubleEchoEchoesEveryByteTwice) {
   SimulatedFaults faults;
   faults.double_echo = true;
-  ModemSession session({1}, faults);
+  ModemSession session(SimulatedModemSpec{1}, faults);
   EXPECT_EQ(session.At("AT"), "AATT\r\r\n\n\r\nOK\r\n");
 }
 
 TEST(FaultTest, LineDropsAfterItsBytesAndTakesNothingMore) {
   SimulatedFaults faults;
   faults.drop_after_bytes = 5;
-  SimulatedModem modem({1}, faults);
+  SimulatedModem modem(SimulatedModemSpec{1}, faults);
   EXPECT_EQ(modem.Receive("AT\r\n", 4, 0), 4u);
   EXPECT_FALSE(modem.LineDropped(0));
   EXPECT_EQ(modem.Receive("ATI3\r\n", 6, 100), 1u);
@@ -347,7 +347,7 @@ TEST(FaultTest, LineDropsAfterItsBytesAndTakesNothingMore) {
 TEST(FaultTest, LineDropsAtItsTimeAndAnswersInFlightAreLost) {
   SimulatedFaults faults;
   faults.drop_at_ms = 1005;
-  SimulatedModem modem({1}, faults);
+  SimulatedModem modem(SimulatedModemSpec{1}, faults);
   modem.Receive("AT\r\n", 4, 1000);
   EXPECT_EQ(modem.NextEventMs(), 1000);  // the echo
   modem.TakeOutput(1000);
@@ -359,8 +359,10 @@ TEST(FaultTest, LineDropsAtItsTimeAndAnswersInFlightAreLost) {
 // --- time and the byte log -------------------------------------------------------------------
 
 TEST(TimingTest, AnswersComeAfterTheirDelaysAndNextEventSaysWhen) {
-  SimulatedModem modem({2});
+  SimulatedModem modem(2);
   modem.Receive("ATE0\r\n", 6, 0);
+  EXPECT_EQ(modem.NextEventMs(), 0);  // the echo goes out at once
+  EXPECT_EQ(modem.TakeOutput(0), "ATE0\r");
   EXPECT_EQ(modem.NextEventMs(), kAtReplyDelayMs);
   EXPECT_EQ(modem.TakeOutput(kAtReplyDelayMs - 1), "");
   EXPECT_EQ(modem.TakeOutput(kAtReplyDelayMs), "\r\nOK\r\n");
@@ -368,13 +370,14 @@ TEST(TimingTest, AnswersComeAfterTheirDelaysAndNextEventSaysWhen) {
 
   modem.Receive("+++", 3, 2000);
   EXPECT_EQ(modem.NextEventMs(), 2000 + SimulatedModem::kGuardTimeMs);
+  EXPECT_EQ(modem.TakeOutput(3100), "\r\nOK\r\n");
   modem.Receive("@", 1, 3200);
   EXPECT_EQ(modem.NextEventMs(), 3200 + kMicrocontrollerReplyDelayMs);
-  EXPECT_EQ(modem.TakeOutput(3220), "\r\nOK\r\nOKSD\r\n");
+  EXPECT_EQ(modem.TakeOutput(3220), "OKSD\r\n");
 }
 
 TEST(TimingTest, AShortCommandStringIsJudgedAfterAPause) {
-  ModemSession session({2});
+  ModemSession session(2);
   session.AttendMicrocontroller();
   session.modem.Receive("S0014", 5, session.now);
   EXPECT_EQ(session.modem.NextEventMs(), session.now + kCommandGapMs);
@@ -384,7 +387,7 @@ TEST(TimingTest, AShortCommandStringIsJudgedAfterAPause) {
 TEST(TimingTest, LateAnswerHoldsBackTheAnswersAfterIt) {
   SimulatedFaults faults;
   AddFault("late:M:800", faults);
-  ModemSession session({2}, faults);
+  ModemSession session(SimulatedModemSpec{2}, faults);
   session.AttendMicrocontroller();
   EXPECT_EQ(session.Send("M", 500), "");
   // The next string's answer would be due first, but the dump is still on its way.
@@ -394,7 +397,7 @@ TEST(TimingTest, LateAnswerHoldsBackTheAnswersAfterIt) {
 }
 
 TEST(LogTest, RecordsEveryWriteWithItsTime) {
-  ModemSession session({3});
+  ModemSession session(3);
   session.AttendMicrocontroller();
   session.Send("X", 1500);
   const std::vector<LoggedBytes> expected = {
@@ -404,7 +407,7 @@ TEST(LogTest, RecordsEveryWriteWithItsTime) {
 }
 
 TEST(PowerCycleTest, ForgetsUnsentAnswersAndLetsGoOfTheMicrocontroller) {
-  ModemSession session({2});
+  ModemSession session(2);
   session.AttendMicrocontroller();
   session.modem.Receive("M", 1, session.now);
   session.modem.PowerCycle(session.now + 5);

@@ -28,6 +28,17 @@ std::unique_ptr<ProgressWindow> RecordingUi::OpenProgressWindow() {
   return std::make_unique<RecordingProgressWindow>(progress_log);
 }
 
+std::optional<FileChoice> RecordingUi::ChooseFile(const FileDialogRequest& request) {
+  events.push_back({"file", request.open ? "open" : "save", request.initial_name});
+  file_requests.push_back(request);
+  if (file_choices.empty()) {
+    return std::nullopt;
+  }
+  std::optional<FileChoice> choice = file_choices.front();
+  file_choices.pop_front();
+  return choice;
+}
+
 std::vector<std::string> RecordingUi::Messages() const {
   std::vector<std::string> texts;
   for (const Event& event : events) {

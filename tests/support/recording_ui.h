@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace orvant::testing {
 class RecordingUi : public Ui {
  public:
   struct Event {
-    std::string kind;  // "message", "error", "question", "beep", "progress"
+    std::string kind;  // "message", "error", "question", "beep", "progress", "file"
     std::string title;
     std::string text;
     bool operator==(const Event&) const = default;
@@ -31,12 +32,18 @@ class RecordingUi : public Ui {
   }
   void Beep() override { events.push_back({"beep", "", ""}); }
   std::unique_ptr<ProgressWindow> OpenProgressWindow() override;
+  // Records the request (event "file", title "open" or "save", text the initial name) and
+  // answers the next scripted choice; cancels when the script is empty.
+  std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override;
 
   // The texts of the message boxes shown, in order.
   std::vector<std::string> Messages() const;
 
   std::vector<Event> events;
   std::deque<bool> answers;  // the person's Yes (true) / No (false), in order
+  // The person's file choices, in order; nothing stands for Cancel.
+  std::deque<std::optional<FileChoice>> file_choices;
+  std::vector<FileDialogRequest> file_requests;
 
   // What the progress windows were told, as "caption:...", "status:...", "progress:l/u/p".
   std::vector<std::string> progress_log;

@@ -1,0 +1,199 @@
+#include "cli/write_verb.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "cli/console_ui.h"
+#include "cli/detect_verb.h"
+#include "cli/port_options.h"
+#include "detect/modem_detection.h"
+#include "file/configuration_file.h"
+#include "wizard/modem_write.h"
+#include "wizard/text_format.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: orvant-cli write FILE [--com N | --port DEVICE] [--choose leased|56k]\n"
+    "Detects the modem and writes the configuration FILE into it.\n"
+    "  --com N | --port DEVICE   the modem's port (default: the COM port the file names)\n"
+    "  --choose leased|56k       which of the two models answering alike is attached:\n"
+    "                            leased line (ORVANT-4) or advanced 56K (ORVANT-5);\n"
+    "                            default: the file's model\n";
+
+struct WriteOptions {
+  std::string file;
+  PortOptions port;
+  bool port_given = false;
+  int32_t chosen_model = NoModel;  // from --choose; 0 when not given
+};
+
+// Reads the verb's arguments; on a mistake names it in problem and answers nothing.
+std::optional<WriteOptions> ParseWriteOptions(const std::vector<std::string>& args,
+                                              std::string& problem) {
+  const ParsedPortOptions parsed = ParsePortOptions(args);
+  if (!parsed.error.empty()) {
+    problem = parsed.error;
+    return std::nullopt;
+  }
+  WriteOptions options;
+  options.port = parsed.port;
+  options.port_given = parsed.rest.size() < args.size();
+  bool have_file = false;
+  for (std::size_t i = 0; i < parsed.rest.size(); ++i) {
+    const std::string& arg = parsed.rest[i];
+    std::optional<std::string> choice;
+    if (arg == "--choose") {
+      if (i + 1 >= parsed.rest.size()) {
+        problem = "--choose needs a value: leased or 56k";
+        return std::nullopt;
+      }
+      choice = parsed.rest[++i];
+    } else if (arg.starts_with("--choose=")) {
+      choice = arg.substr(9);
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      problem = "unknown option '" + arg + "'";
+      return std::nullopt;
+    } else if (have_file) {
+      problem = "more than one FILE given ('" + options.file + "', '" + arg + "')";
+      return std::nullopt;
+    } else {
+      options.file = arg;
+      have_file = true;
+    }
+    if (choice) {
+      const std::optional<int32_t> model = ModelFromChoice(*choice);
+      if (!model) {
+        problem = "--choose takes leased or 56k, not '" + *choice + "'";
+        return std::nullopt;
+      }
+      options.chosen_model = *model;
+    }
+  }
+  if (!have_file) {
+    problem = "no configuration FILE given";
+    return std::nullopt;
+  }
+  return options;
+}
+
+// Why a configuration file cannot be read, or nothing when it can.
+std::optional<std::string> UnreadableReason(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    return "no such file";
+  }
+  if (std::filesystem::is_directory(path, error)) {
+    return "is a folder, not a file";
+  }
+  if (!std::ifstream(path, std::ios::binary).is_open()) {
+    return "cannot be read";
+  }
+  return std::nullopt;
+}
+
+std::string ModelName(int32_t model) {
+  const std::string name = ModelDisplayName(model);
+  return name.empty() ? "no known model" : name;
+}
+
+std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options) {
+  if (!options.port.device.empty()) {
+    return options.port.device;
+  }
+  return FormatText("COM%d", static_cast<int>(sheet.com.current.device) + 1);
+}
+
+// Detects the modem and settles which model it is: the detection's answer, or for the two
+// models that answer alike the --choose word or the file's model. Answers the exit status to
+// stop with, or nothing to go on.
+std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
+                                       int32_t file_model, CliStreams& io) {
+  const std::string port = PortName(sheet, options);
+  if (!DetectModem(sheet)) {
+    if (const std::string detail = sheet.lines().LastOpenError(); !detail.empty()) {
+      io.err << detail << "\n";
+    }
+    io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
+    return 1;
+  }
+  if (sheet.identity.model == NoModel) {
+    // The chip of the leased-line and the advanced 56K modem: the person says which.
+    if (options.chosen_model != NoModel) {
+      sheet.identity.model = options.chosen_model;
+    } else if (file_model == LeasedLine || file_model == Advanced56K) {
+      sheet.identity.model = file_model;
+    } else {
+      io.err << "orvant-cli write: the modem on " << port
+             << " is a leased-line or an advanced 56K modem; say which with --choose leased or "
+                "--choose 56k\n";
+      return 1;
+    }
+  } else if (options.chosen_model != NoModel && options.chosen_model != sheet.identity.model) {
+    io.err << "orvant-cli write: the modem on " << port << " is an "
+           << ModelName(sheet.identity.model) << ", not an " << ModelName(options.chosen_model)
+           << "\n";
+    return 1;
+  }
+  if (file_model != NoModel && file_model != sheet.identity.model) {
+    io.err << "orvant-cli write: " << options.file << " is a configuration for an "
+           << ModelName(file_model) << ", but the modem on " << port << " is an "
+           << ModelName(sheet.identity.model) << "; nothing was written\n";
+    return 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
+  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+    io.out << kUsage;
+    return 0;
+  }
+  std::string problem;
+  const std::optional<WriteOptions> options = ParseWriteOptions(args, problem);
+  if (!options) {
+    io.err << "orvant-cli write: " << problem << "\n" << kUsage;
+    return 2;
+  }
+  if (const auto reason = UnreadableReason(options->file)) {
+    io.err << "orvant-cli write: '" << options->file << "': " << *reason << "\n";
+    return 1;
+  }
+
+  VerbLink link(options->port);
+  ConsoleUi ui = ConsoleUi::ForStreams(io);
+  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  sheet.LoadFactoryDefaults();
+  LoadConfiguration(sheet, options->file);
+  const int32_t file_model = sheet.identity.model;
+  if (options->port_given) {
+    sheet.com.current.device = options->port.port_index;
+  }
+  if (const std::optional<int> stop = SettleAttachedModel(sheet, *options, file_model, io)) {
+    return *stop;
+  }
+  // The general modem page as the wizard shows it before the write page: a speed the model
+  // does not offer, or an RS485/RS422 port in use, corrects the settings first.
+  sheet.SetActivePage(PageId::Modem);
+  // The self-dial page tidies its settings whenever it is shown (no second number without a
+  // first, one resend without an acknowledgement); the write sends them as the wizard would.
+  if (sheet.identity.model == SelfDialing) {
+    sheet.self_dial_page.RefreshSelfDialControls();
+  }
+  if (!ValidateAndWriteConfiguration(sheet)) {
+    io.err << "orvant-cli write: the configuration was not written completely\n";
+    return 1;
+  }
+  io.out << ConfigurationLoadedText(sheet.identity.model) << "\n";
+  return 0;
+}
+
+}  // namespace orvant::cli

@@ -1,0 +1,252 @@
+#include "gui/self_dial_page_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "config/self_dial_page.h"
+#include "gui/control_binding.h"
+#include "gui/list_binding.h"
+#include "res/messages.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::gui {
+
+namespace {
+
+QString Text(std::string_view text) {
+  return ToQt(std::string(text));
+}
+
+QCheckBox* NamedBox(std::string_view text, const char* name, QWidget* parent) {
+  auto* box = new QCheckBox(Text(text), parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+QLineEdit* NamedEdit(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  return edit;
+}
+
+QPushButton* NamedButton(std::string_view text, const char* name, QWidget* parent) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// The ID message keeps its line breaks as CR LF, the edit as line feeds.
+QString MessageLinesToQt(const std::string& text) {
+  QString shown = ToQt(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+std::string MessageLinesFromQt(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return FromQt(text);
+}
+
+void ShowMessageLines(QPlainTextEdit* edit, const std::string& text, bool enabled) {
+  const QSignalBlocker block(edit);
+  const QString shown = MessageLinesToQt(text);
+  if (edit->toPlainText() != shown) {
+    const int position = edit->textCursor().position();
+    edit->setPlainText(shown);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(std::min(position, static_cast<int>(shown.size())));
+    edit->setTextCursor(cursor);
+  }
+  edit->setEnabled(enabled);
+}
+
+// Typing stops at the field's limit; a longer text already there (from a file) stays whole,
+// and the page reports it when it takes the field.
+void LimitTyping(QLineEdit* edit, int limit) {
+  edit->setMaxLength(std::max(limit, static_cast<int>(edit->text().size())));
+}
+
+// A field with its unit after it ("Sec", "Min").
+QLayout* WithUnit(QLineEdit* edit, std::string_view unit, QWidget* parent) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(edit);
+  row->addWidget(new QLabel(Text(unit), parent));
+  return row;
+}
+
+}  // namespace
+
+SelfDialPageView::SelfDialPageView(CModemWizardSheet& sheet, QWidget* parent)
+    : PageView(sheet, PageId::SelfDial, parent) {
+  AddHeaderBand();
+  enable_ = NamedBox(msg::kSelfDialEnable, "enableSelfDial", this);
+  block_com_port_ = NamedBox(msg::kBlockComPortTillConnected, "blockComPort", this);
+  continuous_ = NamedBox(msg::kSelfDialContinuousConnection, "continuousConnection", this);
+  transmit_id_ = NamedBox(msg::kSelfDialTransmitId, "transmitId", this);
+  first_phone_ = NamedEdit("firstPhone", this);
+  second_phone_ = NamedEdit("secondPhone", this);
+  dial_order_ = new QComboBox(this);
+  dial_order_->setObjectName(QStringLiteral("dialOrder"));
+  id_message_ = new QPlainTextEdit(this);
+  id_message_->setObjectName(QStringLiteral("idMessage"));
+  id_message_->setTabChangesFocus(true);
+  id_message_->setFixedHeight(48);
+  send_id_delay_ = NamedEdit("sendIdDelay", this);
+  ack_ = new QComboBox(this);
+  ack_->setObjectName(QStringLiteral("ackMessage"));
+  ack_->setEditable(true);
+  ack_->setInsertPolicy(QComboBox::NoInsert);
+  resend_id_count_ = NamedEdit("resendIdCount", this);
+  resend_id_delay_ = NamedEdit("resendIdDelay", this);
+  retry_count_ = NamedEdit("retryCount", this);
+  retry_delay_ = NamedEdit("retryDelay", this);
+  restore_ = NamedButton(msg::kRestoreSelfDialDefaults, "restoreButton", this);
+  read_back_ = NamedButton(msg::kSelfDialReadBack, "readBackButton", this);
+  BuildLayout();
+  Connect();
+}
+
+void SelfDialPageView::BuildLayout() {
+  auto* dialing = new QGridLayout;
+  dialing->addWidget(enable_, 0, 0, 1, 2);
+  dialing->addWidget(new QLabel(Text(msg::kSelfDialFirstPhoneLabel), this), 1, 0);
+  dialing->addWidget(first_phone_, 1, 1);
+  dialing->addWidget(new QLabel(Text(msg::kSelfDialSecondPhoneLabel), this), 2, 0);
+  dialing->addWidget(second_phone_, 2, 1);
+  dialing->addWidget(dial_order_, 3, 1);
+  dialing->addWidget(new QLabel(Text(msg::kSelfDialRetryCountLabel), this), 4, 0);
+  dialing->addWidget(retry_count_, 4, 1);
+  dialing->addWidget(new QLabel(Text(msg::kSelfDialRetryDelayLabel), this), 5, 0);
+  dialing->addLayout(WithUnit(retry_delay_, msg::kSelfDialMinutesUnit, this), 5, 1);
+  dialing->addWidget(block_com_port_, 6, 0, 1, 2);
+  dialing->addWidget(continuous_, 7, 0, 1, 2);
+
+  auto* id = new QGridLayout;
+  id->addWidget(transmit_id_, 0, 0, 1, 2);
+  id->addWidget(new QLabel(Text(msg::kSelfDialIdMessageLabel), this), 1, 0);
+  id->addWidget(id_message_, 1, 1);
+  id->addWidget(new QLabel(Text(msg::kSelfDialSendIdDelayLabel), this), 2, 0);
+  id->addLayout(WithUnit(send_id_delay_, msg::kSelfDialSecondsUnit, this), 2, 1);
+  id->addWidget(new QLabel(Text(msg::kSelfDialAckMessageLabel), this), 3, 0);
+  id->addWidget(ack_, 3, 1);
+  id->addWidget(new QLabel(Text(msg::kSelfDialResendIdCountLabel), this), 4, 0);
+  id->addWidget(resend_id_count_, 4, 1);
+  id->addWidget(new QLabel(Text(msg::kSelfDialResendIdDelayLabel), this), 5, 0);
+  id->addLayout(WithUnit(resend_id_delay_, msg::kSelfDialSecondsUnit, this), 5, 1);
+
+  auto* halves = new QHBoxLayout;
+  halves->addLayout(dialing);
+  halves->addLayout(id);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(restore_);
+  buttons->addWidget(read_back_);
+  buttons->addStretch(1);
+  auto* page = static_cast<QVBoxLayout*>(layout());
+  page->addLayout(halves);
+  page->addLayout(buttons);
+  page->addStretch(1);
+}
+
+void SelfDialPageView::Connect() {
+  for (QCheckBox* box : {enable_, block_com_port_, continuous_, transmit_id_}) {
+    connect(box, &QCheckBox::clicked, this, [this] { CommitShownSettings(); });
+  }
+  // Texts are taken as they change, numbers when the person leaves the field.
+  for (QLineEdit* edit : {first_phone_, second_phone_}) {
+    connect(edit, &QLineEdit::textEdited, this, [this] { CommitShownSettings(); });
+  }
+  connect(id_message_, &QPlainTextEdit::textChanged, this, [this] { CommitShownSettings(); });
+  connect(ack_->lineEdit(), &QLineEdit::textEdited, this, [this] { CommitShownSettings(); });
+  connect(ack_, &QComboBox::activated, this, [this](int entry) { PickAcknowledgement(entry); });
+  connect(dial_order_, &QComboBox::currentIndexChanged, this, [this] { CommitShownSettings(); });
+  for (QLineEdit* edit :
+       {send_id_delay_, resend_id_count_, resend_id_delay_, retry_count_, retry_delay_}) {
+    connect(edit, &QLineEdit::editingFinished, this, [this] { CommitShownSettings(); });
+  }
+  connect(restore_, &QPushButton::clicked, this, [this] {
+    sheet_.self_dial_page.OnRestoreSelfDialDefaults();
+    Refresh();
+  });
+  connect(read_back_, &QPushButton::clicked, this, [this] {
+    sheet_.self_dial_page.ReadBackSelfDialParameters();
+    Refresh();
+  });
+}
+
+void SelfDialPageView::Refresh() {
+  PageView::Refresh();
+  const SelfDialControls& controls = sheet_.self_dial_page.Controls();
+  const SelfDialEnabled& on = controls.enabled;
+  ShowCheck(enable_, controls.self_dial_enabled);
+  ShowCheck(block_com_port_, controls.block_com_port);
+  ShowCheck(continuous_, controls.continuous_connection, on.continuous_connection);
+  ShowCheck(transmit_id_, controls.transmit_id, on.transmit_id);
+  ShowLine(first_phone_, controls.first_phone_number, on.first_phone_number);
+  ShowLine(second_phone_, controls.second_phone_number, on.second_phone_number);
+  LimitTyping(first_phone_, controls.limits.phone_max_length);
+  LimitTyping(second_phone_, controls.limits.phone_max_length);
+  ShowList(dial_order_, controls.dial_order);
+  dial_order_->setEnabled(on.dial_order);
+  ShowMessageLines(id_message_, controls.id_message, on.id_message);
+  ShowLine(send_id_delay_, controls.send_id_delay, on.send_id_delay);
+  {
+    const QSignalBlocker block(ack_);
+    const QSignalBlocker block_edit(ack_->lineEdit());
+    if (ack_->count() != static_cast<int>(controls.ack_entries.size())) {
+      ack_->clear();
+      for (const std::string& entry : controls.ack_entries) {
+        ack_->addItem(ToQt(entry));
+      }
+    }
+    ShowLine(ack_->lineEdit(), controls.ack_message, on.ack_message);
+    ack_->setEnabled(on.ack_message);
+  }
+  ShowLine(resend_id_count_, controls.resend_id_count, on.resend_id_count);
+  ShowLine(resend_id_delay_, controls.resend_id_delay, on.resend_id_delay);
+  ShowLine(retry_count_, controls.retry_count, on.retry_count);
+  ShowLine(retry_delay_, controls.retry_delay, on.retry_delay);
+  read_back_->setEnabled(controls.read_back_enabled);
+}
+
+SelfDialControls SelfDialPageView::Shown() const {
+  SelfDialControls shown = sheet_.self_dial_page.Controls();
+  shown.self_dial_enabled = enable_->isChecked();
+  shown.block_com_port = block_com_port_->isChecked();
+  shown.continuous_connection = continuous_->isChecked();
+  shown.transmit_id = transmit_id_->isChecked();
+  shown.first_phone_number = FromQt(first_phone_->text());
+  shown.second_phone_number = FromQt(second_phone_->text());
+  shown.dial_order.selected = dial_order_->currentIndex();
+  shown.id_message = MessageLinesFromQt(id_message_->toPlainText());
+  shown.send_id_delay = FromQt(send_id_delay_->text());
+  shown.ack_message = FromQt(ack_->currentText());
+  shown.resend_id_count = FromQt(resend_id_count_->text());
+  shown.resend_id_delay = FromQt(resend_id_delay_->text());
+  shown.retry_count = FromQt(retry_count_->text());
+  shown.retry_delay = FromQt(retry_delay_->text());
+  return shown;
+}
+
+void SelfDialPageView::CommitShownSettings() {
+  sheet_.self_dial_page.OnSelfDialSettingChanged(Shown());
+  Refresh();
+}
+
+void SelfDialPageView::PickAcknowledgement(int entry) {
+  sheet_.self_dial_page.OnAckSelected(Shown(), entry);
+  Refresh();
+}
+
+}  // namespace orvant::gui

@@ -1,0 +1,75 @@
+#include "gui/write_page_view.h"
+
+#include <QGridLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "gui/large_button.h"
+#include "gui/qt_text.h"
+#include "res/messages.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::gui {
+
+namespace {
+
+QString Text(std::string_view text) {
+  return ToQt(std::string(text));
+}
+
+// The caption's carriage return starts the button's second line.
+QString ButtonCaption(const std::string& caption) {
+  QString text = ToQt(caption);
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
+WritePageView::WritePageView(CModemWizardSheet& sheet, QWidget* parent)
+    : PageView(sheet, PageId::Write, parent) {
+  AddHeaderBand();
+  save_ = MakeLargeButton(Text(msg::kSaveConfigurationFile), ButtonPicture::SaveFile, "saveButton",
+                          this);
+  save_as_ = MakeLargeButton(Text(msg::kSaveConfigurationFileAs), ButtonPicture::SaveFileAs,
+                             "saveAsButton", this);
+  terminal_ = MakeLargeButton(Text(msg::kRunTerminalEmulator), ButtonPicture::Terminal,
+                              "terminalButton", this);
+  write_ = MakeLargeButton(Text(msg::kWriteConfiguration), ButtonPicture::WriteModem,
+                           "writeButton", this);
+  auto* grid = new QGridLayout;
+  grid->setSpacing(12);
+  grid->addWidget(save_, 0, 0);
+  grid->addWidget(save_as_, 0, 1);
+  grid->addWidget(terminal_, 1, 0);
+  grid->addWidget(write_, 1, 1);
+  auto* page = static_cast<QVBoxLayout*>(layout());
+  page->addStretch(1);
+  page->addLayout(grid);
+  page->addStretch(2);
+
+  connect(save_, &QToolButton::clicked, this, [this] {
+    sheet_.write_page.OnSaveConfigurationFile();
+    emit changed();
+  });
+  connect(save_as_, &QToolButton::clicked, this, [this] {
+    sheet_.write_page.OnSaveConfigurationFileAs();
+    emit changed();
+  });
+  connect(terminal_, &QToolButton::clicked, this,
+          [this] { sheet_.write_page.OnRunTerminalEmulator(); });
+  // A page that fails its validation is shown instead of writing: the window follows.
+  connect(write_, &QToolButton::clicked, this, [this] {
+    sheet_.write_page.OnWriteConfiguration();
+    emit changed();
+  });
+}
+
+void WritePageView::Refresh() {
+  PageView::Refresh();
+  const WritePageControls& controls = sheet_.write_page.Controls();
+  save_->setText(ButtonCaption(controls.save_caption));
+  write_->setEnabled(controls.write_enabled);
+}
+
+}  // namespace orvant::gui

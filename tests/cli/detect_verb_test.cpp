@@ -1,0 +1,150 @@
+#include "cli/detect_verb.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "cli/cli.h"
+#include "cli/port_options.h"
+#include "sim/sim_line.h"
+#include "sim/simulated_modem.h"
+#include "wizard/modem_model.h"
+
+namespace orvant::cli {
+namespace {
+
+struct DetectRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+// orvant-cli detect against one simulated modem on COM1, under a virtual clock.
+DetectRun Detect(const SimulatedModemSpec& spec, std::vector<std::string> options) {
+  VirtualClock clock;
+  SimulatedModem modem(spec);
+  SimulatedLines lines(modem, clock);
+  ScopedLinkOverride link(lines, clock);
+  std::vector<std::string> args = {"detect"};
+  args.insert(args.end(), options.begin(), options.end());
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  DetectRun run;
+  run.status = Run(args, in, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  EXPECT_FALSE(lines.LineOpen());
+  return run;
+}
+
+struct VerbCase {
+  const char* name;
+  SimulatedModemSpec spec;
+  std::vector<std::string> options;
+  int status;
+  std::string out;
+  std::string err_part;  // a piece of what standard error must say
+};
+
+TEST(DetectVerbTest, PrintsWhatTheDetectionFound) {
+  const VerbCase cases[] = {
+      {"self-dial",
+       {SelfDialing, "Rev 3", 0x0106},
+       {},
+       0,
+       "model 2\nname ORVANT-2 (PLC Self-Dialing Modem)\nrevision Rev 3\nfirmware V1.06\n",
+       ""},
+      {"port on COM1 by number",
+       {Rs485Port, "Rev 1", 0x0102},
+       {"--com", "1"},
+       0,
+       "model 3\nname ORVANT-3 (Modem with RS485 Port)\nrevision Rev 1\nfirmware V1.02\n",
+       ""},
+      {"no firmware to read",
+       {GeneralPurpose, "Rev 2", 0},
+       {},
+       0,
+       "model 1\nname ORVANT-1 (Industrial Modem)\nrevision Rev 2\nfirmware none\n",
+       ""},
+      {"shared chip, leased",
+       {LeasedLine, "Rev 2", 0},
+       {"--choose", "leased"},
+       0,
+       "model 4\nname ORVANT-4 (Leased Line Industrial Modem)\nrevision Rev 2\nfirmware none\n",
+       ""},
+      {"shared chip, 56K",
+       {Advanced56K, "Rev 1", 0},
+       {"--choose=56K"},
+       0,
+       "model 5\nname ORVANT-5 (Advanced 56K Modem)\nrevision Rev 1\nfirmware none\n",
+       ""},
+      {"choice only counts for the shared chip",
+       {SelfDialing, "Rev 2", 0x0105},
+       {"--choose", "leased"},
+       0,
+       "model 2\nname ORVANT-2 (PLC Self-Dialing Modem)\nrevision Rev 2\nfirmware V1.05\n",
+       ""},
+      {"shared chip, nobody to ask",
+       {LeasedLine, "Rev 2", 0},
+       {},
+       1,
+       "",
+       "--choose leased or --choose 56k"},
+      {"nothing on that port",
+       {GeneralPurpose, "Rev 2", 0},
+       {"--com", "2"},
+       1,
+       "",
+       "no modem was detected on COM2"},
+      {"wrong choice",
+       {LeasedLine, "Rev 2", 0},
+       {"--choose", "dialup"},
+       2,
+       "",
+       "--choose takes 'leased' or '56k', not 'dialup'"},
+      {"missing choice", {LeasedLine, "Rev 2", 0}, {"--choose"}, 2, "", "--choose takes"},
+      {"stray argument", {GeneralPurpose, "Rev 2", 0}, {"now"}, 2, "", "unexpected argument 'now'"},
+  };
+  for (const VerbCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DetectRun run = Detect(c.spec, c.options);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    if (c.err_part.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(c.err_part), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST(DetectVerbTest, PortThatCannotBeOpenedSaysWhy) {
+  const DetectRun run = Detect({GeneralPurpose, "Rev 2", 0}, {"--com", "3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("ERROR: Timeout opening COM port."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("COM3 has no device"), std::string::npos) << run.err;
+}
+
+TEST(DetectVerbTest, AsksUntilAnAnswerNamesAModel) {
+  struct Case {
+    const char* input;
+    std::optional<int32_t> model;
+  };
+  for (const Case& c :
+       {Case{"l\n", 4}, Case{"Leased\n", 4}, Case{"56K\n", 5}, Case{"maybe\n\na\n", 5},
+        Case{"", std::nullopt}, Case{"no idea\n", std::nullopt}}) {
+    std::istringstream in(c.input);
+    std::ostringstream err;
+    EXPECT_EQ(AskLeasedLineOrAdvanced(in, err), c.model) << c.input;
+    EXPECT_NE(err.str().find("Leased Line Modem (l) or Advanced 56K Modem (a)?"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace orvant::cli

@@ -1,0 +1,246 @@
+#include "cli/write_verb.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_test_util.h"
+#include "app/clock.h"
+#include "cli/cli.h"
+#include "cli/port_options.h"
+#include "sim/sim_line.h"
+#include "sim/simulated_modem.h"
+#include "wizard/modem_model.h"
+
+namespace orvant::cli {
+namespace {
+
+using app_test::TempDir;
+
+constexpr char kGeneralPurposeFile[] =
+    "[Modem Settings]\r\n"
+    "Modem Type=ORVANT-1 (Industrial Modem)\r\n"
+    "Disable Echo=TRUE\r\n"
+    "Answer Rings=3\r\n"
+    "[Self-Dial Settings]\r\n"
+    "Phone Number1=5551234\r\n";
+
+constexpr char kLeasedLineFile[] =
+    "[Modem Settings]\r\n"
+    "Modem Type=ORVANT-4 (Leased Line Industrial Modem)\r\n"
+    "[Leased Line Settings]\r\n"
+    "Leased Line Mode=2\r\n"
+    "Block Until Connection=TRUE\r\n";
+
+constexpr char kAdvancedFile[] =
+    "[Modem Settings]\r\n"
+    "Modem Type=ORVANT-5 (Advanced 56K Modem)\r\n"
+    "[Callback Security Settings]\r\n"
+    "Config Password=KELPWORT\r\n"
+    "Enable Security=TRUE\r\n"
+    "Location Password=PLANT7\r\n"
+    "Callback Phone=5550199\r\n";
+
+// orvant-cli write against one simulated modem on COM1, under a virtual clock.
+class WriteVerbTest : public ::testing::Test {
+ protected:
+  void Attach(const SimulatedModemSpec& spec, SimulatedFaults faults = {}) {
+    link_.reset();
+    lines_.reset();
+    modem_ = std::make_unique<SimulatedModem>(spec, faults);
+    lines_ = std::make_unique<SimulatedLines>(*modem_, clock_);
+    link_ = std::make_unique<ScopedLinkOverride>(*lines_, clock_);
+  }
+  std::string File(const std::string& contents) {
+    const std::string path = temp_ / "plant.qmx";
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+  }
+  int Write(std::vector<std::string> args) {
+    args.insert(args.begin(), "write");
+    std::istringstream in;
+    const int status = cli::Run(args, in, out_, err_);
+    EXPECT_FALSE(lines_ && lines_->LineOpen());
+    return status;
+  }
+  // Whether the general modem write reached the modem.
+  bool GeneralWriteSent() const {
+    const std::string received = modem_->Received();
+    return received.find("AT&F0W0\r\n") != std::string::npos;
+  }
+  const ModemChip& chip() const { return modem_->chip(); }
+
+  TempDir temp_;
+  VirtualClock clock_;
+  std::unique_ptr<SimulatedModem> modem_;
+  std::unique_ptr<SimulatedLines> lines_;
+  std::unique_ptr<ScopedLinkOverride> link_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(WriteVerbTest, WritesAGeneralPurposeConfiguration) {
+  Attach({GeneralPurpose, "Rev 2", 0});
+  EXPECT_EQ(Write({File(kGeneralPurposeFile)}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "General Purpose Modem Configuration Loaded\n");
+  EXPECT_EQ(chip().StoredSetting("E"), 0);
+  EXPECT_EQ(chip().StoredSetting("S0"), 3);
+  EXPECT_EQ(chip().StoredNumber(0), "5551234");
+}
+
+TEST_F(WriteVerbTest, WritesALeasedLineConfigurationTheFileNamesOnTheSharedChip) {
+  Attach({LeasedLine, "Rev 2", 0});
+  EXPECT_EQ(Write({File(kLeasedLineFile), "--com", "1"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Leased Line Modem Configuration Loaded\n");
+  EXPECT_EQ(chip().StoredSetting("&L"), 2);
+  EXPECT_EQ(chip().StoredSetting("%DC"), 1);
+}
+
+TEST_F(WriteVerbTest, WritesAnAdvancedConfigurationWithCallbackSecurity) {
+  Attach({Advanced56K, "Rev 2", 0});
+  EXPECT_EQ(Write({File(kAdvancedFile), "--choose", "56k"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Callback Security Configuration Loaded\n");
+  EXPECT_EQ(chip().CallbackSecurity(), 2);
+  EXPECT_EQ(chip().LocationPassword(), "PLANT7");
+  EXPECT_EQ(chip().StoredNumber(0), "ATDT5550199");
+}
+
+TEST_F(WriteVerbTest, WritesTheMicrocontrollerModels) {
+  Attach({SelfDialing, "Rev 3", 0x0106});
+  const std::string self_dial =
+      "[Modem Settings]\r\nModem Type=ORVANT-2 (PLC Self-Dialing Modem)\r\n"
+      "[Self-Dial Settings]\r\nEnable Self-Dial=TRUE\r\nPhone Number1=5551234\r\n"
+      "Transmit ID=TRUE\r\nID Message=PUMP 3\r\nRetry Count=3\r\n";
+  EXPECT_EQ(Write({File(self_dial)}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Self-Dialing Modem Configuration Loaded\n");
+  EXPECT_EQ(chip().StoredNumber(0), "5551234");
+  const auto& self_dial_memory = modem_->microcontroller()->Memory();
+  EXPECT_EQ(self_dial_memory[1], 6);   // the ID message's length
+  EXPECT_EQ(self_dial_memory[75], 3);  // the retry count
+
+  out_.str("");
+  Attach({Rs485Port, "Rev 2", 0x0103});
+  const std::string rs485 =
+      "[Modem Settings]\r\nModem Type=ORVANT-3 (Modem with RS485 Port)\r\n"
+      "[RS422/RS485 Settings]\r\nRS422/RS485 Mode=2 Wire RS485 Half Duplex\r\n"
+      "End Station=TRUE\r\nBlock Until Connection=TRUE\r\n";
+  EXPECT_EQ(Write({File(rs485)}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "RS485/RS422 Modem Configuration Loaded\n");
+  const auto& port_memory = modem_->microcontroller()->Memory();
+  EXPECT_EQ(port_memory[16], 1);     // two-wire RS485
+  EXPECT_EQ(port_memory[17], 1);     // termination
+  EXPECT_EQ(port_memory[21], 0x0B);  // the block byte
+}
+
+TEST_F(WriteVerbTest, RefusesWhatCannotOrMustNotBeWritten) {
+  struct Case {
+    const char* name;
+    SimulatedModemSpec spec;
+    std::string file;
+    std::vector<std::string> options;
+    int status;
+    std::string err_part;
+    SimulatedFaults faults;
+  };
+  SimulatedFaults refused_speed;
+  refused_speed.commands.push_back({FaultKind::Error, "AT+MS", 0, -1});
+  const std::string no_location =
+      "[Modem Settings]\r\nModem Type=ORVANT-5 (Advanced 56K Modem)\r\n"
+      "[Callback Security Settings]\r\nEnable Security=TRUE\r\nCallback Phone=5550199\r\n";
+  const std::string self_dial =
+      "[Modem Settings]\r\nModem Type=ORVANT-2 (PLC Self-Dialing Modem)\r\n";
+  const std::vector<Case> cases = {
+      {"file for another model",
+       {GeneralPurpose, "Rev 2", 0},
+       kLeasedLineFile,
+       {},
+       1,
+       "is a configuration for an ORVANT-4 (Leased Line Industrial Modem), but the modem on COM1 "
+       "is an ORVANT-1 (Industrial Modem)",
+       {}},
+      {"--choose against the file",
+       {Advanced56K, "Rev 2", 0},
+       kLeasedLineFile,
+       {"--choose", "56k"},
+       1,
+       "is a configuration for an ORVANT-4",
+       {}},
+      {"a page fails its checks",
+       {Advanced56K, "Rev 2", 0},
+       no_location,
+       {},
+       1,
+       "* When remote callback security is enabled, the location password must be specified.",
+       {}},
+      {"the modem refuses a step",
+       {GeneralPurpose, "Rev 2", 0},
+       kGeneralPurposeFile,
+       {},
+       1,
+       "ERROR: Problems encountered while sending Modem Speed String",
+       refused_speed},
+      {"the shared chip and a file without model",
+       {LeasedLine, "Rev 2", 0},
+       "[Modem Settings]\r\nAnswer Rings=2\r\n",
+       {},
+       1,
+       "say which with --choose",
+       {}},
+      {"a self-dialing modem's file on an RS485/RS422 modem",
+       {Rs485Port, "Rev 3", 0x0103},
+       self_dial,
+       {},
+       1,
+       "is a configuration for an ORVANT-2 (PLC Self-Dialing Modem), but the modem on COM1 is an "
+       "ORVANT-3 (Modem with RS485 Port)",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    out_.str("");
+    err_.str("");
+    Attach(c.spec, c.faults);
+    std::vector<std::string> args = {File(c.file)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(Write(args), c.status);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_NE(err_.str().find(c.err_part), std::string::npos) << err_.str();
+    EXPECT_EQ(GeneralWriteSent(), !c.faults.commands.empty());
+  }
+}
+
+TEST_F(WriteVerbTest, NoModemOnThePortWritesNothing) {
+  Attach({GeneralPurpose, "Rev 2", 0});
+  lines_->SetHeldByOtherProgram(true);
+  EXPECT_EQ(Write({File(kGeneralPurposeFile)}), 1);
+  EXPECT_NE(err_.str().find("no modem was detected on COM1"), std::string::npos) << err_.str();
+  EXPECT_TRUE(modem_->Received().empty());
+}
+
+TEST_F(WriteVerbTest, AWrongCommandLineIsExplained) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err_part;
+  } cases[] = {
+      {{}, 2, "no configuration FILE given"},
+      {{"a.qmx", "b.qmx"}, 2, "more than one FILE"},
+      {{"a.qmx", "--choose", "dialup"}, 2, "--choose takes"},
+      {{"a.qmx", "--com", "12"}, 2, "--com takes a port number"},
+      {{"a.qmx", "--fast"}, 2, "unknown option '--fast'"},
+      {{temp_ / "missing.qmx"}, 1, "no such file"},
+  };
+  for (const auto& c : cases) {
+    err_.str("");
+    EXPECT_EQ(Write(c.args), c.status);
+    EXPECT_NE(err_.str().find(c.err_part), std::string::npos) << err_.str();
+  }
+}
+
+}  // namespace
+}  // namespace orvant::cli

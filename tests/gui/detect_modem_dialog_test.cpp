@@ -1,0 +1,159 @@
+#include "gui/detect_modem_dialog_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/com_page_view.h"
+#include "gui/ports_dialog.h"
+
+#include "app/clock.h"
+#include "detect/detect_modem_dialog.h"
+#include "res/messages.h"
+#include "sim/sim_line.h"
+#include "sim/simulated_modem.h"
+#include "support/recording_ui.h"
+#include "wizard/modem_model.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::gui {
+
+// The "Detect Modem" window driven as a person would, against a simulated modem on COM1.
+class DetectModemDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Harness {
+    explicit Harness(int32_t model) : modem({model, "Rev 2", 0}) {
+      sheet.LoadFactoryDefaults();
+      sheet.Start();
+    }
+    template <class Widget>
+    Widget* Find(const char* name) {
+      return view.findChild<Widget*>(QLatin1String(name));
+    }
+    // Shown and enabled, as the person sees it.
+    bool Offered(const char* button) {
+      QPushButton* found = Find<QPushButton>(button);
+      return found != nullptr && found->isVisible() && found->isEnabled();
+    }
+    bool Shows(const char* label) {
+      QLabel* found = Find<QLabel>(label);
+      return found != nullptr && found->isVisible();
+    }
+
+    testing::RecordingUi ui;
+    VirtualClock clock;
+    SimulatedModem modem;
+    SimulatedLines lines{modem, clock};
+    CModemWizardSheet sheet{ui, clock, lines};
+    DetectModemDialog model{sheet};
+    DetectModemDialogView view{model};
+  };
+
+ private slots:
+  void opensWithDetectAndCancelOnly() {
+    Harness harness(GeneralPurpose);
+    harness.view.show();
+    QCOMPARE(harness.view.windowTitle(), QStringLiteral("Detect Modem"));
+    QVERIFY(harness.Shows("introText"));
+    QVERIFY(harness.Shows("powerCycleNote"));
+    QVERIFY(!harness.Shows("choiceText"));
+    QVERIFY(!harness.Shows("blockModeNote"));
+    QVERIFY(harness.Offered("detectButton"));
+    QVERIFY(harness.Offered("cancelButton"));
+    QVERIFY(!harness.Offered("leasedLineButton"));
+    QVERIFY(!harness.Offered("advancedButton"));
+  }
+
+  void cancelClosesTheWindowWithoutTalkingToTheModem() {
+    Harness harness(GeneralPurpose);
+    harness.view.show();
+    QTest::mouseClick(harness.Find<QPushButton>("cancelButton"), Qt::LeftButton);
+    QVERIFY(harness.model.CloseRequested());
+    QVERIFY(!harness.view.isVisible());
+    QVERIFY(harness.modem.Log().empty());
+  }
+
+  void detectedModelClosesTheWindow() {
+    Harness harness(SelfDialing);
+    harness.view.show();
+    QTest::mouseClick(harness.Find<QPushButton>("detectButton"), Qt::LeftButton);
+    QVERIFY(!harness.view.isVisible());
+    QCOMPARE(harness.sheet.identity.model, int32_t{SelfDialing});
+  }
+
+  void sharedChipOffersTheTwoModelButtonsOnly() {
+    Harness harness(LeasedLine);
+    harness.view.show();
+    QTest::mouseClick(harness.Find<QPushButton>("detectButton"), Qt::LeftButton);
+    QVERIFY(harness.view.isVisible());
+    QVERIFY(!harness.Shows("introText"));
+    QVERIFY(!harness.Shows("powerCycleNote"));
+    QVERIFY(harness.Shows("choiceText"));
+    QVERIFY(harness.Shows("blockModeNote"));
+    QVERIFY(!harness.Offered("detectButton"));
+    QVERIFY(!harness.Offered("cancelButton"));
+    QVERIFY(harness.Offered("leasedLineButton"));
+    QVERIFY(harness.Offered("advancedButton"));
+
+    QTest::mouseClick(harness.Find<QPushButton>("advancedButton"), Qt::LeftButton);
+    QVERIFY(!harness.view.isVisible());
+    QCOMPARE(harness.sheet.identity.model, int32_t{Advanced56K});
+    QCOMPARE(harness.sheet.identity.detected, 1);
+  }
+
+  // The modal run used by the wizard: closing the window any way applies the closing rule.
+  void runningModallyTellsThePersonWhenTheWindowClosesWithoutModel() {
+    testing::RecordingUi ui;
+    VirtualClock clock;
+    SimulatedModem modem({GeneralPurpose, "Rev 2", 0});
+    SimulatedLines lines(modem, clock);
+    CModemWizardSheet sheet(ui, clock, lines);
+    sheet.LoadFactoryDefaults();
+    sheet.Start();
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog != nullptr);
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    RunDetectModemDialog(sheet);
+    QCOMPARE(ui.Messages(),
+             std::vector<std::string>{std::string(msg::kNoModemDetectedSelectModem)});
+    QCOMPARE(sheet.identity.model, int32_t{NoModel});
+  }
+
+  // The COM page's terminal button runs the sheet's terminal dialog; "Ports..." opens the port
+  // assignment modally.
+  void comPageButtonsOpenTheTerminalAndThePorts() {
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    Harness harness(GeneralPurpose);
+    int terminal_runs = 0;
+    harness.sheet.SetTerminalDialog([&terminal_runs] { ++terminal_runs; });
+    ComPageView page(harness.sheet);
+    page.show();
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("terminalButton")),
+                      Qt::LeftButton);
+    QCOMPARE(terminal_runs, 1);
+
+    bool ports_shown = false;
+    QTimer::singleShot(0, [&ports_shown] {
+      auto* dialog = qobject_cast<PortsDialog*>(QApplication::activeModalWidget());
+      ports_shown = dialog != nullptr;
+      if (dialog != nullptr) {
+        dialog->reject();
+      }
+    });
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("portsButton")), Qt::LeftButton);
+    QVERIFY(ports_shown);
+  }
+};
+
+}  // namespace orvant::gui
+
+QTEST_MAIN(orvant::gui::DetectModemDialogTest)
+#include "detect_modem_dialog_test.moc"

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_test_util.h"
+#include "file/configuration_file.h"
+#include "support/sheet_fixture.h"
+#include "support/simulated_sheet.h"
+
+namespace orvant {
+namespace {
+
+using app_test::ScopedEnv;
+using app_test::TempDir;
+using app_test::WriteFile;
+using testing::RecordingUi;
+
+constexpr const char* kSaveCaption = "Save Configuration File";
+
+class WritePageTest : public testing::SheetFixture {
+ protected:
+  WritePageTest() : config_home("XDG_CONFIG_HOME", dir / "config") {}
+
+  void GoToWritePage(int32_t model) {
+    ChooseModel(model);
+    while (sheet.ActivePage() != PageId::Write && sheet.Next()) {
+    }
+    ASSERT_EQ(sheet.ActivePage(), PageId::Write);
+  }
+  const WritePageControls& controls() { return sheet.write_page.Controls(); }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> errors;
+    for (const RecordingUi::Event& event : ui.events) {
+      if (event.kind == "error") {
+        errors.push_back(event.text);
+      }
+    }
+    return errors;
+  }
+
+  TempDir dir;
+  ScopedEnv config_home;
+};
+
+TEST_F(WritePageTest, ActivationOffersBackAndFinishAndShowsTheSaveCaption) {
+  GoToWritePage(GeneralPurpose);
+  EXPECT_EQ(sheet.Buttons(), (WizardButtons{true, false, true}));
+  EXPECT_EQ(controls().save_caption, kSaveCaption);
+  EXPECT_EQ(controls().band.text, "NO MODEM DETECTED. PLEASE CLICK HERE TO DETECT THE MODEM.");
+}
+
+struct CaptionCase {
+  std::string name;
+  std::string path;
+  std::string caption;
+};
+
+class SaveCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(SaveCaptionTest, NamesTheCurrentFileOnASecondLine) {
+  EXPECT_EQ(SaveButtonCaption(GetParam().path), GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SaveCaptionTest,
+    ::testing::Values(CaptionCase{"NoFile", "", "Save Configuration File"},
+                      CaptionCase{"InAFolder", "/data/plant.qmx",
+                                  "Save Configuration File\r (plant.qmx)"},
+                      CaptionCase{"Blanks", "/home/ann/VELNOR Tools/Projects/Pump 7.qmx",
+                                  "Save Configuration File\r (Pump 7.qmx)"},
+                      CaptionCase{"NoFolder", "plant.qmx", "Save Configuration File\r (plant.qmx)"}),
+    [](const auto& case_info) { return case_info.param.name; });
+
+// --- the write button -----------------------------------------------------------------------
+
+TEST_F(WritePageTest, WriteIsOfferedOnlyWhileAModemIsDetected) {
+  GoToWritePage(LeasedLine);
+  EXPECT_FALSE(controls().write_enabled);
+  EXPECT_FALSE(sheet.write_page.OnWriteConfiguration());
+  EXPECT_TRUE(ui.events.empty());
+
+  sheet.SetDetectModemDialog([&] { sheet.identity = {LeasedLine, 1, "Rev 2", 0}; });
+  sheet.write_page.OnHeaderBandClicked();
+  EXPECT_TRUE(controls().write_enabled);
+  EXPECT_EQ(controls().band.text, "ORVANT-4 (Leased Line Industrial Modem), Rev 2");
+  EXPECT_EQ(sheet.ActivePage(), PageId::Write);
+
+  // Choosing a model by name on the open page forgets the detection.
+  sheet.SetActivePage(PageId::Open);
+  ChooseModel(LeasedLine);
+  sheet.SetActivePage(PageId::Write);
+  EXPECT_FALSE(controls().write_enabled);
+}
+
+TEST(WritePageWriteTest, AnInvalidSelfDialValueShowsTheSelfDialPageInsteadOfWriting) {
+  testing::SimulatedSheet sim({SelfDialing, "Rev 2", 0x0106});
+  sim.sheet.Start();
+  sim.sheet.open_page.OnModemTypeSelected(ModelDisplayName(SelfDialing));
+  while (sim.sheet.ActivePage() != PageId::Write && sim.sheet.Next()) {
+  }
+  ASSERT_EQ(sim.sheet.ActivePage(), PageId::Write);
+  sim.Detected(SelfDialing);
+  sim.sheet.identity.firmware = 0x0106;
+  sim.sheet.SetActivePage(PageId::Write);
+  sim.sheet.self_dial.current.self_dial_enabled = 1;
+  sim.sheet.self_dial.current.first_phone_number.clear();
+
+  EXPECT_FALSE(sim.sheet.write_page.OnWriteConfiguration());
+  EXPECT_EQ(sim.sheet.ActivePage(), PageId::SelfDial);
+  ASSERT_EQ(sim.ui.Messages().size(), 1u);
+  EXPECT_TRUE(sim.ui.Messages()[0].starts_with("The following errors were found:\n\n* "));
+  EXPECT_TRUE(sim.SentBytes().empty());
+  EXPECT_EQ(sim.sheet.self_dial.written, 1);  // untouched by a write that never started
+}
+
+TEST(WritePageWriteTest, AWriteThatSucceededLetsFinishCloseWithoutAQuestion) {
+  testing::SimulatedSheet sim({GeneralPurpose, "Rev 2", 0});
+  sim.sheet.Start();
+  sim.sheet.open_page.OnModemTypeSelected(ModelDisplayName(GeneralPurpose));
+  sim.sheet.modem.MarkEdited();
+  sim.sheet.OnConfigurationSaved();
+  sim.Detected(GeneralPurpose);
+  sim.sheet.SetActivePage(PageId::Write);
+
+  EXPECT_TRUE(sim.sheet.write_page.OnWriteConfiguration());
+  EXPECT_EQ(sim.ui.Messages(),
+            std::vector<std::string>{"General Purpose Modem Configuration Loaded"});
+  EXPECT_FALSE(sim.SentBytes().empty());
+  EXPECT_TRUE(sim.sheet.Finish());
+}
+
+// --- saving ---------------------------------------------------------------------------------
+
+TEST_F(WritePageTest, SaveWithoutAFileAsksForOneAndCancellingSavesNothing) {
+  GoToWritePage(GeneralPurpose);
+  sheet.modem.MarkEdited();
+  EXPECT_FALSE(sheet.write_page.OnSaveConfigurationFile());
+  ASSERT_EQ(ui.file_requests.size(), 1u);
+  EXPECT_FALSE(ui.file_requests[0].open);
+  EXPECT_EQ(sheet.app.current_file_path, "");
+  EXPECT_EQ(sheet.modem.saved, 0);
+  EXPECT_EQ(controls().save_caption, kSaveCaption);
+}
+
+TEST_F(WritePageTest, SaveAsAddsTheExtensionTakesTheDescriptionAndNamesTheFileOnTheButton) {
+  GoToWritePage(GeneralPurpose);
+  sheet.modem.MarkEdited();
+  sheet.app.description = "Pump station";
+  ui.file_choices = {FileChoice{dir / "plant", "Pump station 7\r\nNorth field"}};
+  EXPECT_TRUE(sheet.write_page.OnSaveConfigurationFileAs());
+
+  ASSERT_EQ(ui.file_requests.size(), 1u);
+  EXPECT_EQ(ui.file_requests[0], (FileDialogRequest{false, "qmx", "",
+                                                    "Industrial Modem Files (*.qmx)|*.qmx||",
+                                                    "Pump station"}));
+  EXPECT_EQ(sheet.app.current_file_path, dir / "plant.qmx");
+  EXPECT_EQ(sheet.app.description, "Pump station 7\r\nNorth field");
+  EXPECT_EQ(ReadConfigurationDescription(dir / "plant.qmx"), "Pump station 7\r\nNorth field");
+  EXPECT_EQ(controls().save_caption, "Save Configuration File\r (plant.qmx)");
+  EXPECT_EQ(sheet.modem.saved, 1);
+
+  // The plain save goes to the same file without a dialog.
+  sheet.modem.MarkEdited();
+  EXPECT_TRUE(sheet.write_page.OnSaveConfigurationFile());
+  EXPECT_EQ(ui.file_requests.size(), 1u);
+  EXPECT_EQ(sheet.modem.saved, 1);
+}
+
+struct InitialNameCase {
+  std::string name;
+  std::string current_file;  // "" for none
+  std::string quillon_ini;   // "" for no file
+  std::string initial_name;  // "$" stands for the temporary folder
+};
+
+class SaveAsInitialNameTest : public WritePageTest,
+                              public ::testing::WithParamInterface<InitialNameCase> {};
+
+// Start-up reads the installation folder from "Path32"; saving looks at "Path".
+TEST_P(SaveAsInitialNameTest, StartsAtTheCurrentFileOrInTheProjectsFolderOfPath) {
+  std::filesystem::create_directories(dir / "config");
+  if (!GetParam().quillon_ini.empty()) {
+    WriteFile(dir / "config/quillon.ini", GetParam().quillon_ini);
+  }
+  sheet.app.current_file_path = GetParam().current_file;
+  GoToWritePage(GeneralPurpose);
+  sheet.write_page.OnSaveConfigurationFileAs();
+  ASSERT_EQ(ui.file_requests.size(), 1u);
+  EXPECT_EQ(ui.file_requests[0].initial_name, GetParam().initial_name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveAsInitialNameTest,
+    ::testing::Values(
+        InitialNameCase{"CurrentFile", "/data/plant.qmx",
+                        "[Installation Directory]\r\nPath=/srv/tools\r\n", "/data/plant.qmx"},
+        InitialNameCase{"PathKey", "",
+                        "[Installation Directory]\r\nPath32=/opt/other\r\nPath=/srv/tools\r\n",
+                        "/srv/tools/Projects/*.qmx"},
+        InitialNameCase{"OnlyPath32", "", "[Installation Directory]\r\nPath32=/opt/other\r\n", ""},
+        InitialNameCase{"NoIniFile", "", "", ""}),
+    [](const auto& case_info) { return case_info.param.name; });
+
+struct FailedSaveCase {
+  std::string name;
+  std::string file;  // below the temporary folder
+};
+
+class FailedSaveTest : public WritePageTest,
+                       public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, SaysSoAndFinishStillAsks) {
+  WriteFile(dir / "notes.txt", "not a folder");
+  GoToWritePage(GeneralPurpose);
+  sheet.modem.MarkEdited();
+  const std::string path = dir / GetParam().file;
+  ui.file_choices = {FileChoice{path, ""}};
+  EXPECT_FALSE(sheet.write_page.OnSaveConfigurationFileAs());
+
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("The configuration could not be saved to " + path + ":\n"))
+      << errors[0];
+  EXPECT_EQ(sheet.modem.saved, 0);
+  ui.answers = {false};
+  EXPECT_FALSE(sheet.Finish());
+  EXPECT_EQ(ui.events.back().text, "Settings have not been saved or written. Do you wish to exit?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"MissingFolder", "missing/plant.qmx"},
+                                           FailedSaveCase{"UnderARegularFile",
+                                                          "notes.txt/plant.qmx"}),
+                         [](const auto& case_info) { return case_info.param.name; });
+
+TEST_F(WritePageTest, TheTerminalButtonRunsTheTerminal) {
+  int runs = 0;
+  sheet.SetTerminalDialog([&] { ++runs; });
+  GoToWritePage(GeneralPurpose);
+  sheet.write_page.OnRunTerminalEmulator();
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace orvant
