@@ -111,7 +111,7 @@ QRgb Lighten(QRgb pixel, int amount) {
 // Kept light and low in contrast, so black text stays easy to read on it.
 QImage MakeStone() {
   QImage stone(kTileSize, kTileSize, QImage::Format_RGB32);
-  const TileFractal mottle(4, 5, 1234u);
+  const TileFractal mottle(8, 4, 1234u);
   const TileFractal veins(3, 4, 777u);
   Random grains(4242u);
   const QColor dark(196, 191, 181);
@@ -119,7 +119,7 @@ QImage MakeStone() {
   for (int y = 0; y < kTileSize; ++y) {
     auto* line = reinterpret_cast<QRgb*>(stone.scanLine(y));
     for (int x = 0; x < kTileSize; ++x) {
-      const double tone = (mottle.At(x, y) - 0.5) * 1.9 + 0.5;
+      const double tone = (mottle.At(x, y) - 0.5) * 1.6 + 0.55;
       QRgb pixel = Shade(dark, light, tone);
       // A ridge where the vein noise crosses its middle reads as a fine crack in the stone.
       const double ridge = std::abs(veins.At(x, y) - 0.5);
@@ -204,9 +204,8 @@ QImage MakeWizard() {
 
 // The sixteen colours every display can show.
 constexpr std::array<QRgb, 16> kSixteenColours = {
-    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
-    0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
-    0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+    0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
 
 int Nearest(int red, int green, int blue) {
   int best = 0;
@@ -241,8 +240,8 @@ QImage Make(int bitmap_id) {
 }  // namespace
 
 QImage ReduceToSixteenColours(const QImage& picture) {
-  static constexpr std::array<int, 16> kBayer = {0, 8, 2, 10, 12, 4, 14, 6,
-                                                 3, 11, 1, 9, 15, 7, 13, 5};
+  static constexpr std::array<int, 16> kBayer = {0, 8,  2, 10, 12, 4, 14, 6,
+                                                 3, 11, 1, 9,  15, 7, 13, 5};
   const QImage source = picture.convertToFormat(QImage::Format_RGB32);
   QImage reduced(source.size(), QImage::Format_Indexed8);
   QList<QRgb> table(kSixteenColours.begin(), kSixteenColours.end());
@@ -255,9 +254,9 @@ QImage ReduceToSixteenColours(const QImage& picture) {
     for (int x = 0; x < source.width(); ++x) {
       const double offset =
           (kBayer[static_cast<std::size_t>((y % 4) * 4 + (x % 4))] / 16.0 - 0.5) * kSpread;
-      out[x] = static_cast<uchar>(Nearest(Clamp(qRed(in[x]) + offset),
-                                          Clamp(qGreen(in[x]) + offset),
-                                          Clamp(qBlue(in[x]) + offset)));
+      out[x] =
+          static_cast<uchar>(Nearest(Clamp(qRed(in[x]) + offset), Clamp(qGreen(in[x]) + offset),
+                                     Clamp(qBlue(in[x]) + offset)));
     }
   }
   return reduced.convertToFormat(QImage::Format_RGB32);

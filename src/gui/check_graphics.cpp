@@ -22,7 +22,7 @@ const QColor kNavy(0, 78, 152);
 enum class Mark { None, Tick, Cross, Dot };
 
 struct Lamp {
-  QColor lit;   // the colour of the glowing lamp
+  QColor lit;  // the colour of the glowing lamp
   bool on;
   bool round;
 };

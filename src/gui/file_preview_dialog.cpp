@@ -65,6 +65,8 @@ FilePreviewDialog::FilePreviewDialog(const FileDialogRequest& request, QWidget* 
   }
   if (!location.file_name.empty() && !IsPattern(location.file_name)) {
     selectFile(PathToQt(location.file_name));
+    // The file list fills in the background; the preset file's description shows at once.
+    model_.OnSelectionChanged(request.initial_name);
   }
 
   description_ = new QPlainTextEdit(this);
@@ -110,11 +112,10 @@ std::optional<FileChoice> FilePreviewDialog::Choice() const {
   return model_.Choice(path);
 }
 
-std::optional<FileChoice> RunFilePreviewDialog(const FileDialogRequest& request,
-                                               QWidget* parent) {
+std::optional<FileChoice> RunFilePreviewDialog(const FileDialogRequest& request, QWidget* parent) {
   FilePreviewDialog dialog(request, parent);
-  dialog.setWindowTitle(ToQt(std::string(request.open ? msg::kOpenConfigurationFile
-                                                      : msg::kSaveConfigurationFileAs)));
+  dialog.setWindowTitle(ToQt(
+      std::string(request.open ? msg::kOpenConfigurationFile : msg::kSaveConfigurationFileAs)));
   dialog.exec();
   return dialog.Choice();
 }

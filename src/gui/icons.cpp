@@ -5,7 +5,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <array>
+#include <cmath>
 #include <utility>
+
+#include "gui/artwork.h"
 
 namespace orvant::gui {
 
@@ -23,27 +26,6 @@ QLinearGradient Vertical(const QRectF& area, const QColor& top, const QColor& bo
   gradient.setColorAt(0.0, top);
   gradient.setColorAt(1.0, bottom);
   return gradient;
-}
-
-// A desk modem: a light grey case with a dark front strip and three lamps.
-void DrawModem(QPainter& painter, const QRectF& area) {
-  painter.setPen(Outline());
-  painter.setBrush(Vertical(area, QColor(236, 238, 242), QColor(160, 166, 178)));
-  painter.drawRoundedRect(area, 2.5, 2.5);
-  const QRectF strip(area.left() + 2.0, area.bottom() - area.height() * 0.45,
-                     area.width() - 4.0, area.height() * 0.3);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(58, 64, 76));
-  painter.drawRoundedRect(strip, 1.0, 1.0);
-  const std::array<QColor, 3> lamps = {QColor(60, 220, 80), QColor(255, 176, 0),
-                                       QColor(60, 220, 80)};
-  const qreal radius = strip.height() * 0.28;
-  for (std::size_t index = 0; index < lamps.size(); ++index) {
-    const QPointF centre(strip.left() + strip.width() * (0.22 + 0.14 * static_cast<qreal>(index)),
-                         strip.center().y());
-    painter.setBrush(lamps[index]);
-    painter.drawEllipse(centre, radius, radius);
-  }
 }
 
 // A thick arrow along a vertical line, pointing down (into something) or up (out of it).
@@ -91,21 +73,6 @@ void DrawRestore(QPainter& painter) {
   }
   star.closeSubpath();
   painter.drawPath(star);
-}
-
-void DrawTerminal(QPainter& painter) {
-  painter.setPen(Outline());
-  painter.setBrush(Vertical(QRectF(2, 3, 28, 21), QColor(214, 218, 224), QColor(150, 156, 168)));
-  painter.drawRoundedRect(QRectF(2.0, 3.0, 28.0, 21.0), 2.0, 2.0);
-  painter.setBrush(QColor(20, 28, 34));
-  painter.drawRect(QRectF(4.5, 5.5, 23.0, 16.0));
-  painter.setBrush(Vertical(QRectF(10, 24, 12, 6), QColor(180, 184, 192), QColor(120, 126, 138)));
-  painter.drawRect(QRectF(13.0, 24.0, 6.0, 3.0));
-  painter.drawRoundedRect(QRectF(8.0, 27.0, 16.0, 3.0), 1.0, 1.0);
-  const QColor green(80, 240, 110);
-  painter.setPen(QPen(green, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawPolyline(QPolygonF({QPointF(7.5, 9.5), QPointF(11.0, 12.5), QPointF(7.5, 15.5)}));
-  painter.drawLine(QPointF(13.0, 17.0), QPointF(19.0, 17.0));
 }
 
 void DrawDisk(QPainter& painter) {
@@ -224,21 +191,20 @@ void Draw(QPainter& painter, ButtonImage image) {
       DrawRestore(painter);
       return;
     case ButtonImage::Terminal:
-      DrawTerminal(painter);
+      PaintComputer(painter, QRectF(2.0, 3.0, 28.0, 27.0), true);
       return;
     case ButtonImage::Save:
       DrawDisk(painter);
       return;
     case ButtonImage::SaveAs:
       painter.save();
-      painter.translate(0.0, 0.0);
       painter.scale(0.82, 0.82);
       DrawDisk(painter);
       painter.restore();
       DrawPencil(painter);
       return;
     case ButtonImage::Write:
-      DrawModem(painter, QRectF(2.0, 17.0, 28.0, 13.0));
+      PaintModem(painter, QRectF(2.0, 17.0, 28.0, 13.0));
       DrawArrow(painter, QPointF(16.0, 1.0), QPointF(16.0, 17.0), QColor(40, 170, 60));
       return;
     case ButtonImage::Open:
@@ -248,18 +214,18 @@ void Draw(QPainter& painter, ButtonImage image) {
       DrawBook(painter);
       return;
     case ButtonImage::ReadBack:
-      DrawModem(painter, QRectF(2.0, 17.0, 28.0, 13.0));
+      PaintModem(painter, QRectF(2.0, 17.0, 28.0, 13.0));
       DrawArrow(painter, QPointF(16.0, 18.0), QPointF(16.0, 1.0), QColor(40, 120, 220));
       return;
     case ButtonImage::Detect:
-      DrawModem(painter, QRectF(1.0, 13.0, 26.0, 13.0));
+      PaintModem(painter, QRectF(1.0, 13.0, 26.0, 13.0));
       DrawMagnifier(painter, QPointF(19.0, 12.0), 7.0);
       return;
     case ButtonImage::Cancel:
       DrawCancel(painter);
       return;
     case ButtonImage::Modem:
-      DrawModem(painter, QRectF(2.0, 9.0, 28.0, 15.0));
+      PaintModem(painter, QRectF(2.0, 9.0, 28.0, 15.0));
       return;
   }
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/leased_line_settings.h"
+#include "gui/artwork.h"
 #include "gui/control_binding.h"
 #include "res/messages.h"
 #include "wizard/wizard_sheet.h"
@@ -27,17 +28,11 @@ QCheckBox* NamedBox(std::string_view text, const char* name, QWidget* parent) {
 }
 
 // The link the page configures, from the PC through two modems to the third-party device.
-// For now a framed outline of the diagram's size with the chain in words.
 QWidget* LeasedLineDiagram(QWidget* parent) {
-  auto* diagram = new QLabel(
-      QStringLiteral("PC or other device  \u2014 RS232 \u2014  Modem  \u2014 Leased Line \u2014  "
-                     "Modem  \u2014 RS232 \u2014  3rd Party Device"),
-      parent);
+  auto* diagram = new QLabel(parent);
   diagram->setObjectName(QStringLiteral("leasedLineDiagram"));
-  diagram->setFrameStyle(QFrame::Box | QFrame::Plain);
-  diagram->setAlignment(Qt::AlignCenter);
-  diagram->setWordWrap(true);
-  diagram->setFixedSize(428, 128);
+  diagram->setPixmap(LeasedLineDiagramPixmap(parent->devicePixelRatioF()));
+  diagram->setFixedSize(kLeasedLineDiagramSize);
   return diagram;
 }
 

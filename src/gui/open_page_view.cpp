@@ -34,10 +34,8 @@ OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_n
     : PageView(sheet, PageId::Open, parent) {
   sheet_.open_page.SetLocaleName(locale_name);
 
-  open_file_ = MakeLargeButton(Text(msg::kOpenConfigurationFile), ButtonPicture::OpenFile,
-                               "openFileButton", this);
-  documentation_ = MakeLargeButton(Text(msg::kRunOnlineDocumentation),
-                                   ButtonPicture::Documentation, "documentationButton", this);
+  open_file_ = MakeLargeButton(Text(msg::kOpenConfigurationFile), "openButton", this);
+  documentation_ = MakeLargeButton(Text(msg::kRunOnlineDocumentation), "documentationButton", this);
   auto* large_buttons = new QHBoxLayout;
   large_buttons->addWidget(open_file_);
   large_buttons->addWidget(documentation_);
@@ -104,9 +102,9 @@ void OpenPageView::Refresh() {
   ShowList(country_, controls.country);
   note_->setText(ToQt(controls.note));
   version_->setText(ToQt(controls.version_text));
-  version_->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
-                              .arg(CssColour(controls.version_text_colour),
-                                   CssColour(controls.version_background)));
+  version_->setStyleSheet(
+      QStringLiteral("QLabel { color: %1; background-color: %2; }")
+          .arg(CssColour(controls.version_text_colour), CssColour(controls.version_background)));
 }
 
 bool OpenPageView::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "gui/header_band_label.h"
+#include "gui/skin_painter.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -11,6 +12,18 @@ PageView::PageView(CModemWizardSheet& sheet, PageId page, QWidget* parent)
     : QWidget(parent), sheet_(sheet), page_(page) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 8);
+  // The page's window exists now: its look is applied when it is first shown.
+  sheet_.skins.MarkApplyPending(SkinOwnerOf(page_));
+}
+
+void PageView::ApplyPendingSkin() {
+  if (sheet_.skins.TakeApplyPending(SkinOwnerOf(page_))) {
+    ApplySkin();
+  }
+}
+
+void PageView::ApplySkin() {
+  gui::ApplySkin(this, sheet_.skins, SkinOwnerOf(page_));
 }
 
 void PageView::AddHeaderBand() {

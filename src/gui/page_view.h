@@ -21,6 +21,10 @@ class PageView : public QWidget {
   PageId Page() const { return page_; }
   // Copies the page model's state onto the widgets.
   virtual void Refresh();
+  // The page's look: applied at its first activation and at the first one after the look
+  // changed (ApplyPendingSkin), or at once (ApplySkin).
+  void ApplyPendingSkin();
+  void ApplySkin();
 
  signals:
   // Something changed that the window must redraw (a detection moved the wizard, say).

@@ -1,18 +1,18 @@
 #include "gui/skin_painter.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
 #include "gui/backgrounds.h"
+#include "gui/file_preview_dialog.h"
 #include "gui/icons.h"
-#include "gui/qt_text.h"
 
 namespace orvant::gui {
 
@@ -67,7 +67,7 @@ int IconPixelsFor(SkinOwner owner) {
 SkinPicture LoadSkinPicture(const SkinRecord& record, int display_depth) {
   SkinPicture picture;
   if (!record.background_path.empty()) {
-    QImageReader reader(ToQt(record.background_path));
+    QImageReader reader(PathToQt(record.background_path));
     reader.setAutoTransform(true);
     picture.image = reader.read();
     picture.file_unreadable = picture.image.isNull();
@@ -127,7 +127,8 @@ void SkinPainter::Place() {
   } else if (style_ == BackgroundStyle::Tile) {
     brush_ = QBrush(QPixmap::fromImage(picture_));
   } else {
-    brush_ = QBrush(QPixmap::fromImage(ComposeBackground(picture_, style_, window_->size(), plain)));
+    brush_ =
+        QBrush(QPixmap::fromImage(ComposeBackground(picture_, style_, window_->size(), plain)));
   }
   window_->update();
 }

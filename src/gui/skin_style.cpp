@@ -110,11 +110,10 @@ void SkinStyle::DrawTrackBevel(const QStyleOption* option, QPainter* painter) co
   painter->restore();
 }
 
-void SkinStyle::drawControl(ControlElement element, const QStyleOption* option,
-                            QPainter* painter, const QWidget* widget) const {
+void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const {
   if (element == CE_PushButtonBevel && HasLook(widget, kTrackLookProperty) &&
-      CheckButton(widget) == nullptr &&
-      !(option->state & (State_Sunken | State_On))) {
+      CheckButton(widget) == nullptr && !(option->state & (State_Sunken | State_On))) {
     DrawTrackBevel(option, painter);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <clocale>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "gui/detect_modem_dialog_view.h"
 #include "gui/qt_clock.h"
 #include "gui/qt_ui.h"
+#include "gui/skin_style.h"
 #include "gui/startup_mark.h"
 #include "gui/terminal_dialog.h"
 #include "gui/wizard_window.h"
@@ -101,6 +103,13 @@ int RunWizardApplication(int argc, char** argv) {
   CModemWizardSheet sheet(ui, clock, lines);
   sheet.app.installation_directory = ReadInstallationDirectory();
   sheet.LoadFactoryDefaults();
+  // The looks of the frame, the pages and the detection dialog ("modemwiz.ini"); the style
+  // draws the check graphics and the image buttons' looks everywhere.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    sheet.skins.display_depth = screen->depth();
+  }
+  sheet.skins.Load(SkinFilePath());
+  QApplication::setStyle(new SkinStyle(sheet.skins));
 
   HelpRouter help;
   sheet.open_page.SetHelpRouter(&help);

@@ -16,6 +16,8 @@
 #include "gui/qt_text.h"
 #include "gui/rs485_page_view.h"
 #include "gui/self_dial_page_view.h"
+#include "gui/skin_painter.h"
+#include "gui/skin_selection_dialog.h"
 #include "gui/write_page_view.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -57,7 +59,6 @@ PageView* MakeView(CModemWizardSheet& sheet, PageId page, const std::string& loc
 QWidget* MakeHeader(QLabel*& title, QLabel*& subtitle, QWidget* parent) {
   auto* header = new QFrame(parent);
   header->setObjectName(QStringLiteral("header"));
-  header->setAutoFillBackground(true);
   header->setStyleSheet(QStringLiteral("#header { background-color: white; }"));
   auto* layout = new QVBoxLayout(header);
   title = new QLabel(header);
@@ -69,6 +70,10 @@ QWidget* MakeHeader(QLabel*& title, QLabel*& subtitle, QWidget* parent) {
   subtitle->setObjectName(QStringLiteral("headerSubtitle"));
   subtitle->setWordWrap(true);
   subtitle->setContentsMargins(16, 0, 0, 0);
+  // Room for a subtitle of two lines (the COM page's): the window's layout does not grow the
+  // header for a wrapped label by itself.
+  subtitle->setMinimumHeight(2 * subtitle->fontMetrics().lineSpacing());
+  subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(title);
   layout->addWidget(subtitle);
   return header;
@@ -83,7 +88,8 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 8);
-  layout->addWidget(MakeHeader(title_, subtitle_, this));
+  header_ = MakeHeader(title_, subtitle_, this);
+  layout->addWidget(header_);
 
   stack_ = new QStackedWidget(this);
   for (int index = 0; index < kPageCount; ++index) {
@@ -123,7 +129,11 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
   connect(cancel_, &QPushButton::clicked, this, &WizardWindow::reject);
 
   sheet_.SetDisplayChangedListener([this] { ShowActivePage(); });
-  resize(640, 480);
+  sheet_.open_page.SetVersionTextClickHandler([this] { RunSkinSelection(); });
+  ApplyFrameSkin();
+  // Room for the largest page (the advanced page) and for the longer texts beside the pictures
+  // of the RS485/RS422 page.
+  resize(720, 600);
   ShowActivePage();
 }
 
@@ -132,6 +142,7 @@ void WizardWindow::ShowActivePage() {
   title_->setText(ToQt(res::Text(HeaderTitleId(page))));
   subtitle_->setText(ToQt(res::Text(HeaderSubtitleId(page))));
   PageView* view = View(page);
+  view->ApplyPendingSkin();
   view->Refresh();
   stack_->setCurrentWidget(view);
   const WizardButtons buttons = sheet_.Buttons();
@@ -156,6 +167,30 @@ void WizardWindow::OnFinish() {
   if (sheet_.Finish()) {
     accept();
   }
+}
+
+void WizardWindow::ApplyFrameSkin() {
+  ApplySkin(this, sheet_.skins, SkinOwner::Main);
+  sheet_.skins.TakeApplyPending(SkinOwner::Main);
+  // With a graphic the header lets it show through a light veil that keeps the title crisp;
+  // without one it is the plain white band of a wizard.
+  header_->setStyleSheet(sheet_.skins.Record(SkinOwner::Main).PaintsBackground()
+                             ? QStringLiteral("#header { background-color: rgba(255,255,255,150); "
+                                              "border-bottom: 1px solid rgba(0,0,0,50); }")
+                             : QStringLiteral("#header { background-color: white; }"));
+}
+
+void WizardWindow::RunSkinSelection() {
+  if (!RunSkinSelectionDialog(sheet_, this)) {
+    return;
+  }
+  setUpdatesEnabled(false);
+  ApplyFrameSkin();
+  View(PageId::Open)->ApplySkin();
+  sheet_.skins.TakeApplyPending(SkinOwner::Open);
+  setUpdatesEnabled(true);
+  // New check graphics show everywhere at the next paint.
+  update();
 }
 
 void WizardWindow::Raise() {

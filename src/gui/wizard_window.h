@@ -28,6 +28,8 @@ class WizardWindow : public QDialog {
   PageView* View(PageId page) const { return views_[static_cast<std::size_t>(page)]; }
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void Raise();
+  // The frame's own look ("Main"): its background behind the header and the footer.
+  void ApplyFrameSkin();
 
  public slots:
   void ShowActivePage();
@@ -36,8 +38,12 @@ class WizardWindow : public QDialog {
   void OnNext();
   void OnBack();
   void OnFinish();
+  // The version text on the open page was clicked: after OK the frame and the open page take
+  // the new looks at once, the other pages when next shown.
+  void RunSkinSelection();
 
   CModemWizardSheet& sheet_;
+  QWidget* header_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* subtitle_ = nullptr;
   QStackedWidget* stack_ = nullptr;

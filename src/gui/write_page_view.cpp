@@ -29,14 +29,10 @@ QString ButtonCaption(const std::string& caption) {
 WritePageView::WritePageView(CModemWizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::Write, parent) {
   AddHeaderBand();
-  save_ = MakeLargeButton(Text(msg::kSaveConfigurationFile), ButtonPicture::SaveFile, "saveButton",
-                          this);
-  save_as_ = MakeLargeButton(Text(msg::kSaveConfigurationFileAs), ButtonPicture::SaveFileAs,
-                             "saveAsButton", this);
-  terminal_ = MakeLargeButton(Text(msg::kRunTerminalEmulator), ButtonPicture::Terminal,
-                              "terminalButton", this);
-  write_ = MakeLargeButton(Text(msg::kWriteConfiguration), ButtonPicture::WriteModem,
-                           "writeButton", this);
+  save_ = MakeLargeButton(Text(msg::kSaveConfigurationFile), "saveButton", this);
+  save_as_ = MakeLargeButton(Text(msg::kSaveConfigurationFileAs), "saveAsButton", this);
+  terminal_ = MakeLargeButton(Text(msg::kRunTerminalEmulator), "terminalButton", this);
+  write_ = MakeLargeButton(Text(msg::kWriteConfiguration), "writeButton", this);
   auto* grid = new QGridLayout;
   grid->setSpacing(12);
   grid->addWidget(save_, 0, 0);

@@ -149,7 +149,8 @@ inline constexpr std::string_view kSkinButtonsGroup = "Image Buttons";
 inline constexpr std::string_view kSkinGraphicsGroup = "Check Box and Option Button Graphics";
 inline constexpr std::string_view kSkinPreviewGroup = "Preview";
 // A save of the skin settings that failed (error box): the file's path, then the reason.
-inline constexpr std::string_view kSkinsNotSaved = "The skin settings could not be saved to %s:\n%s";
+inline constexpr std::string_view kSkinsNotSaved =
+    "The skin settings could not be saved to %s:\n%s";
 // Browse caption of the background picture, and the note shown when the picture cannot be read.
 inline constexpr std::string_view kSkinBrowseCaption = "Background Picture";
 inline constexpr std::string_view kSkinPictureUnreadable =
@@ -456,6 +457,11 @@ inline constexpr std::string_view kLeasedLineStandardDialup = "Standard Dialup M
 inline constexpr std::string_view kLeasedLineMaster = "Leased Line Master";
 inline constexpr std::string_view kLeasedLineSlave = "Leased Line Slave";
 inline constexpr std::string_view kLeasedLineGroup = "Leased Line Configuration:";
+// Labels of the link diagram: the PC, the serial lines, the leased line and the far device.
+inline constexpr std::string_view kLeasedLineDiagramPc = "PC or other device";
+inline constexpr std::string_view kLeasedLineDiagramRs232 = "RS232";
+inline constexpr std::string_view kLeasedLineDiagramLeasedLine = "Leased Line";
+inline constexpr std::string_view kLeasedLineDiagramThirdParty = "3rd Party Device";
 // Validation line: a mode other than 0, 1 or 2 (possible from a hand-edited configuration file).
 inline constexpr std::string_view kLeasedLineUnknownMode =
     "* Choose Standard Dialup Mode, Leased Line Master or Leased Line Slave.\n";

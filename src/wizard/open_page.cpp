@@ -51,7 +51,8 @@ void COpenPage::OnFirstActivation() {
   PreselectLocaleCountry();
   controls_.version_text = VersionText();
   if (!command_line_file_.empty()) {
-    // The page shows its lists before a message about the file can come up over it.
+    // The page shows its lists and buttons before a message about the file comes up over it.
+    sheet_.SetWizardButtons(Buttons());
     sheet_.NotifyDisplayChanged();
     OpenConfigurationFile(command_line_file_);
   }

@@ -13,10 +13,10 @@ class CModemWizardSheet;
 
 // What the Skin Selection dialog shows for the skin chosen in its page list.
 struct SkinSelectionControls {
-  ListControl pages;                                   // the ten parts of the wizard
-  std::array<ListControl, kCheckUseCount> graphics;    // on, off, selected, unselected, disabled
-  int32_t background_type = kStoneGraphic;  // the option button shown checked (-1, 0 or 1)
-  int background_bitmap_id = kStoneBitmapDeep;  // the built-in graphic the preview draws
+  ListControl pages;                                 // the ten parts of the wizard
+  std::array<ListControl, kCheckUseCount> graphics;  // on, off, selected, unselected, disabled
+  int32_t background_type = kStoneGraphic;           // the option button shown checked (-1, 0 or 1)
+  int background_bitmap_id = kStoneBitmapDeep;       // the built-in graphic the preview draws
   std::string background_path;
   ListControl styles;  // "Tile" ... "BottomRight"
   int32_t text_colour = kBlackColourValue;

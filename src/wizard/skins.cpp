@@ -30,8 +30,7 @@ int32_t ReadInt(const ProfileFile& file, const std::string& section, std::string
   return file.GetInt(section, std::string(key), fallback);
 }
 
-void WriteInt(ProfileFile& file, const std::string& section, std::string_view key,
-              int32_t value) {
+void WriteInt(ProfileFile& file, const std::string& section, std::string_view key, int32_t value) {
   file.WriteString(section, std::string(key), std::to_string(value));
 }
 
@@ -40,8 +39,7 @@ SkinRecord ReadRecord(const ProfileFile& file, const std::string& section) {
   SkinRecord record;
   record.background_type = ReadInt(file, section, kBackgroundTypeKey, defaults.background_type);
   record.background_path = file.GetString(section, std::string(kBackgroundPathKey), "");
-  record.background_style =
-      ReadInt(file, section, kBackgroundStyleKey, defaults.background_style);
+  record.background_style = ReadInt(file, section, kBackgroundStyleKey, defaults.background_style);
   record.text_colour = ReadInt(file, section, kTextColorKey, defaults.text_colour);
   record.disabled_text_colour =
       ReadInt(file, section, kDisabledTextColorKey, defaults.disabled_text_colour);
@@ -69,13 +67,11 @@ void WriteRecord(ProfileFile& file, const std::string& section, const SkinRecord
 }  // namespace
 
 const std::array<std::string_view, kCheckGraphicCount> kCheckGraphicNames = {
-    "Green Tick",          "Empty Box",           "Red Cross",
-    "Grey Box (Disabled)", "Green LED On",        "Green LED Off",
-    "Red LED On",          "Red LED Off",         "Amber LED On",
-    "Amber LED Off",       "Blue Square LED On",  "Blue Square LED Off",
-    "Check Box Ticked",    "Check Box Clear",     "Option Dot",
-    "Option Circle",       "Grey LED (Disabled)", "Green Square LED On",
-    "Green Square LED Off"};
+    "Green Tick",          "Empty Box",           "Red Cross",           "Grey Box (Disabled)",
+    "Green LED On",        "Green LED Off",       "Red LED On",          "Red LED Off",
+    "Amber LED On",        "Amber LED Off",       "Blue Square LED On",  "Blue Square LED Off",
+    "Check Box Ticked",    "Check Box Clear",     "Option Dot",          "Option Circle",
+    "Grey LED (Disabled)", "Green Square LED On", "Green Square LED Off"};
 
 SkinOwner SkinOwnerOf(PageId page) {
   switch (page) {

@@ -28,8 +28,7 @@ enum class SkinOwner : int {
 };
 inline constexpr int kSkinCount = 10;
 inline constexpr std::array<std::string_view, kSkinCount> kSkinNames = {
-    "Main",   "Open",   "Com",    "Detect", "Modem1",
-    "Modem2", "Modem3", "Modem4", "Modem5", "Write"};
+    "Main", "Open", "Com", "Detect", "Modem1", "Modem2", "Modem3", "Modem4", "Modem5", "Write"};
 
 // The skin a page wears.
 SkinOwner SkinOwnerOf(PageId page);
@@ -72,10 +71,10 @@ int32_t ColourValue(const Rgb& colour);
 // in or out of range, so that a save writes them back unchanged; the drawing side asks for the
 // Drawing... values, which fall back to a sensible look.
 struct SkinRecord {
-  int32_t apply_pending = 0;  // the owner re-applies the look at its next activation
-  int32_t text_colour = kBlackColourValue;             // text of enabled image buttons
-  int32_t disabled_text_colour = kGreyColourValue;     // text of disabled image buttons
-  int32_t background_type = kStoneGraphic;             // -1 none, 0 stone, 1 wizard
+  int32_t apply_pending = 0;                // the owner re-applies the look at its next activation
+  int32_t text_colour = kBlackColourValue;  // text of enabled image buttons
+  int32_t disabled_text_colour = kGreyColourValue;  // text of disabled image buttons
+  int32_t background_type = kStoneGraphic;          // -1 none, 0 stone, 1 wizard
   std::string background_path;  // an image file that replaces the built-in graphic
   int32_t background_style = static_cast<int32_t>(BackgroundStyle::Tile);
   int32_t button_track_look = 1;

@@ -73,9 +73,9 @@ bool CWritePage::OnSaveConfigurationFile() {
 }
 
 bool CWritePage::OnSaveConfigurationFileAs() {
-  const std::optional<FileChoice> choice = sheet_.ui().ChooseFile(SaveConfigurationRequest(
-      SaveAsInitialName(sheet_.app.current_file_path, ReadSaveDirectory()),
-      sheet_.app.description));
+  const std::optional<FileChoice> choice = sheet_.ui().ChooseFile(
+      SaveConfigurationRequest(SaveAsInitialName(sheet_.app.current_file_path, ReadSaveDirectory()),
+                               sheet_.app.description));
   if (!choice || choice->path.empty()) {
     return false;
   }

@@ -11,6 +11,7 @@
 
 #include "config/build_command_strings.h"
 #include "config/command_encoders.h"
+#include "link/scripted_line.h"
 #include "res/messages.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
@@ -20,6 +21,8 @@ namespace {
 
 using testing::NoLines;
 using testing::RecordingUi;
+using testing::ScriptedLines;
+using testing::ScriptedModem;
 using testing::SentCommand;
 using testing::SimulatedSheet;
 
@@ -31,6 +34,7 @@ struct SelfDialHarness {
   SelfDialHarness() {
     sheet.LoadFactoryDefaults();
     sheet.Start();
+    page().RefreshSelfDialControls();
   }
   CModem2Page& page() { return sheet.self_dial_page; }
   SelfDialSettings& current() { return sheet.self_dial.current; }
@@ -187,8 +191,8 @@ TEST_F(SelfDialPageTest, ARefusedFieldIsReportedAndTheStoredValueStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     ui.events.clear();
-    const SelfDialSettings before = current();
     page().RefreshSelfDialControls();
+    const SelfDialSettings before = current();
     const SelfDialControls shown_before = page().Controls();
     Edit(c.type);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
@@ -289,7 +293,9 @@ TEST_F(SelfDialPageTest, RestoreLoadsTheFactoryValuesAndSaysSo) {
   current().first_phone_number = "5551234";
   current().retry_count = 9;
   page().OnRestoreSelfDialDefaults();
-  EXPECT_EQ(current(), sheet.self_dial.factory_defaults);
+  SelfDialSettings expected = sheet.self_dial.factory_defaults;
+  expected.resend_id_count = 1;  // shown again: no acknowledgement, one resend
+  EXPECT_EQ(current(), expected);
   EXPECT_EQ(sheet.self_dial.written, 0);
   EXPECT_EQ(sheet.self_dial.saved, 0);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Factory defaults have been loaded."});
@@ -439,6 +445,30 @@ TEST(SelfDialMemory, NoDumpOrACutOffDumpGivesNothing) {
   EXPECT_TRUE(ParseSelfDialMemory(dump.substr(0, 166)));
 }
 
+TEST(MemoryDumpReadBack, ACutOffDumpIsReportedAndNothingIsTaken) {
+  // Both microcontrollers answer "@", then a dump that stops after a few bytes.
+  for (const char* confirmation : {"OKSD", "OKMP"}) {
+    SCOPED_TRACE(confirmation);
+    RecordingUi ui;
+    VirtualClock clock;
+    ScriptedModem modem(clock);
+    ScriptedLines lines(modem);
+    CModemWizardSheet sheet(ui, clock, lines);
+    sheet.LoadFactoryDefaults();
+    modem.Answer("@", confirmation, 20);
+    modem.Answer("M", "M=0014001404B00102\r\n", 20);
+    const bool self_dial = std::string(confirmation) == "OKSD";
+    const bool read = self_dial ? sheet.self_dial_page.ReadSelfDialPass(true) == 0
+                                : sheet.rs485_page.ReadBackRs485Parameters();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{std::string(msg::kMemoryDumpIncomplete)});
+    EXPECT_EQ(modem.AllWritten(), "+++@@@M");
+    EXPECT_EQ(sheet.self_dial.current, sheet.self_dial.factory_defaults);
+    EXPECT_EQ(sheet.rs485.current, sheet.rs485.factory_defaults);
+    EXPECT_EQ(sheet.com.current, sheet.com.factory_defaults);
+  }
+}
+
 TEST(StoredPhoneNumbers, TheLineFromZeroEqualsSplitsAtOneEquals) {
   struct Case {
     std::string reply;
@@ -556,7 +586,7 @@ TEST_F(SelfDialJobTest, AFailingStepShowsOneMessageAndSkipsTheRest) {
   EXPECT_EQ(sim.ui.Messages(),
             std::vector<std::string>{"ERROR: Problems encountered while sending Self-Dial "
                                      "Acknowledge String " +
-                                     slots().self_dial_ack + "\nReturn Value: ERRORSD"});
+                                     slots().self_dial_ack + "\nReturn Value: ERRORSD\r\n"});
   EXPECT_EQ(sim.sheet.com.written, 0);
   EXPECT_EQ(sim.sheet.self_dial.written, 0);
   EXPECT_FALSE(sim.lines.LineOpen());

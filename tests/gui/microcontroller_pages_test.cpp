@@ -47,6 +47,10 @@ class MicrocontrollerPagesTest : public QObject {
     Widget* Find(const char* name) {
       return window->View(page)->template findChild<Widget*>(QLatin1String(name));
     }
+    // Clicks a box on its check mark (a wide box takes clicks only there and on its text).
+    static void Tick(QCheckBox* box) {
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
     void Click(const char* name) {
       QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
     }
@@ -66,7 +70,7 @@ class MicrocontrollerPagesTest : public QObject {
     QVERIFY(harness.Find<QCheckBox>("enableSelfDial")->isVisible());
     auto* first_phone = harness.Find<QLineEdit>("firstPhone");
     QVERIFY(!first_phone->isEnabled());
-    QTest::mouseClick(harness.Find<QCheckBox>("enableSelfDial"), Qt::LeftButton);
+    Harness::Tick(harness.Find<QCheckBox>("enableSelfDial"));
     QCOMPARE(harness.sheet.self_dial.current.self_dial_enabled, 1);
     QVERIFY(first_phone->isEnabled());
     QTest::keyClicks(first_phone, "9w555");
@@ -96,7 +100,7 @@ class MicrocontrollerPagesTest : public QObject {
     QVERIFY(!harness.Find<QCheckBox>("endStation")->isEnabled());
     harness.Find<QComboBox>("rs485Mode")->setCurrentIndex(1);  // "2 Wire RS485 Half Duplex"
     QCOMPARE(harness.sheet.rs485.current.mode, std::string("2 Wire RS485 Half Duplex"));
-    QTest::mouseClick(harness.Find<QCheckBox>("endStation"), Qt::LeftButton);
+    Harness::Tick(harness.Find<QCheckBox>("endStation"));
     QCOMPARE(harness.sheet.rs485.current.termination, 1);
     QCOMPARE(dip->Picture(), Rs485DipSwitches("2 Wire RS485 Half Duplex", true, false));
     QCOMPARE(harness.Find<QLabel>("portLine")->text(),

@@ -35,6 +35,10 @@ class ModemPagesTest : public QObject {
       sheet.SetActivePage(page);
       window->ShowActivePage();
     }
+    // Clicks a check box on its indicator, where a person clicks it.
+    static void Click(QCheckBox* box) {
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
     template <class Widget>
     Widget* Find(PageId page, const char* name) {
       auto* widget = window->View(page)->findChild<Widget*>(QLatin1String(name));
@@ -52,7 +56,7 @@ class ModemPagesTest : public QObject {
     auto* rings = harness.Find<QComboBox>(PageId::Modem, "rings");
     QVERIFY(auto_answer->isChecked());
     QVERIFY(rings->isEnabled());
-    QTest::mouseClick(auto_answer, Qt::LeftButton);
+    Harness::Click(auto_answer);
     QCOMPARE(harness.sheet.modem.current.auto_answer, 0);
     QCOMPARE(harness.sheet.modem.written, 0);
     QVERIFY(!rings->isEnabled());
@@ -92,12 +96,12 @@ class ModemPagesTest : public QObject {
     auto* master = harness.Find<QCheckBox>(PageId::LeasedLine, "masterMode");
     auto* block = harness.Find<QCheckBox>(PageId::LeasedLine, "blockComPort");
     QVERIFY(dialup->isChecked());
-    QTest::mouseClick(master, Qt::LeftButton);
-    QTest::mouseClick(master, Qt::LeftButton);
+    Harness::Click(master);
+    Harness::Click(master);
     QVERIFY(master->isChecked());
     QVERIFY(!dialup->isChecked());
     QCOMPARE(harness.sheet.leased_line.current.leased_line_mode, 1);
-    QTest::mouseClick(block, Qt::LeftButton);
+    Harness::Click(block);
     QCOMPARE(harness.sheet.leased_line.current.block_com_port, 1);
   }
 
@@ -111,7 +115,7 @@ class ModemPagesTest : public QObject {
     QVERIFY(!phone->isEnabled());
 
     auto* callback = harness.Find<QCheckBox>(PageId::Advanced, "callbackSecurity");
-    QTest::mouseClick(callback, Qt::LeftButton);
+    Harness::Click(callback);
     QCOMPARE(harness.sheet.advanced.current.callback_security, 1);
     QVERIFY(phone->isEnabled());
     QTest::keyClicks(phone, "5550199");

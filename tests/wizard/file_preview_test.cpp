@@ -15,9 +15,9 @@ using app_test::WriteFile;
 TEST(FileFilterTest, SplitsLabelsAndPatterns) {
   EXPECT_EQ(ParseFileFilter("Industrial Modem Files (*.qmx)|*.qmx||"),
             (std::vector<FileFilterEntry>{{"Industrial Modem Files (*.qmx)", {"*.qmx"}}}));
-  EXPECT_EQ(ParseFileFilter("All Files (*.*)|*.*|Modem|*.qmx;*.ini||"),
-            (std::vector<FileFilterEntry>{{"All Files (*.*)", {"*.*"}},
-                                          {"Modem", {"*.qmx", "*.ini"}}}));
+  EXPECT_EQ(
+      ParseFileFilter("All Files (*.*)|*.*|Modem|*.qmx;*.ini||"),
+      (std::vector<FileFilterEntry>{{"All Files (*.*)", {"*.*"}}, {"Modem", {"*.qmx", "*.ini"}}}));
   EXPECT_TRUE(ParseFileFilter("").empty());
   EXPECT_TRUE(ParseFileFilter("Label without patterns").empty());
 }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app_test_util.h"
 #include "app/help.h"
 #include "app/version.h"
-#include "app/app_test_util.h"
 #include "file/configuration_file.h"
 #include "res/countries.h"
 #include "support/sheet_fixture.h"
@@ -43,8 +43,8 @@ struct OpenPageHarness {
 std::string SavedConfiguration(const std::string& country, const std::string& modem_type,
                                int retry_delay) {
   return "[Modem Settings]\r\nModem Type=" + modem_type + "\r\nDescription=Pump station\r\n" +
-         "Country=" + country + "\r\n[Self-Dial Settings]\r\nRetry Delay=" +
-         std::to_string(retry_delay) + "\r\n";
+         "Country=" + country +
+         "\r\n[Self-Dial Settings]\r\nRetry Delay=" + std::to_string(retry_delay) + "\r\n";
 }
 
 // --- first display --------------------------------------------------------------------------
@@ -146,7 +146,8 @@ class CommandLineMissingFileTest : public ::testing::TestWithParam<MissingFileCa
 
 TEST_P(CommandLineMissingFileTest, SaysFileNotFoundWithThePathAsGivenAndKeepsFactoryValues) {
   TempDir dir;
-  WriteFile(dir / "plant.qmx", SavedConfiguration("Canada", "ORVANT-2 (PLC Self-Dialing Modem)", 900));
+  WriteFile(dir / "plant.qmx",
+            SavedConfiguration("Canada", "ORVANT-2 (PLC Self-Dialing Modem)", 900));
   std::string path = GetParam().file.empty() ? dir.path() : dir / GetParam().file;
   if (GetParam().quoted) {
     path = "\"" + path + "\"";
@@ -199,19 +200,20 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"SplitAtBlanks", {"/data/My", "Plant.qmx"}, 0, "/data/My Plant.qmx", false},
         CommandLineCase{"QuotesKept", {"\"/data/plant.qmx\""}, 0, "\"/data/plant.qmx\"", false},
         CommandLineCase{"Simulate", {"--simulate", "3"}, 3, "", false},
-        CommandLineCase{"SimulateWithFile", {"--simulate", "5", "/data/a", "b.qmx"}, 5,
-                        "/data/a b.qmx", false},
+        CommandLineCase{
+            "SimulateWithFile", {"--simulate", "5", "/data/a", "b.qmx"}, 5, "/data/a b.qmx", false},
         CommandLineCase{"SimulateWithoutModel", {"--simulate"}, 0, "", true},
         CommandLineCase{"SimulateUnknownModel", {"--simulate", "6"}, 0, "", true},
-        CommandLineCase{"OptionOnlyFirst", {"/data/x", "--simulate", "2"}, 0,
-                        "/data/x --simulate 2", false}),
+        CommandLineCase{
+            "OptionOnlyFirst", {"/data/x", "--simulate", "2"}, 0, "/data/x --simulate 2", false}),
     [](const auto& case_info) { return case_info.param.name; });
 
 class OpenConfigurationFileTest : public testing::SheetFixture {
  protected:
   OpenConfigurationFileTest() {
     sheet.app.installation_directory = dir.path();
-    WriteFile(dir / "plant.qmx", SavedConfiguration("Canada", "ORVANT-4 (Leased Line Industrial Modem)", 900));
+    WriteFile(dir / "plant.qmx",
+              SavedConfiguration("Canada", "ORVANT-4 (Leased Line Industrial Modem)", 900));
   }
   TempDir dir;
 };
@@ -221,9 +223,8 @@ TEST_F(OpenConfigurationFileTest, StartsInTheProjectsFolderThenAtTheCurrentFile)
   sheet.app.current_file_path = dir / "plant.qmx";
   sheet.open_page.OnOpenConfigurationFile();
   ASSERT_EQ(ui.file_requests.size(), 2u);
-  EXPECT_EQ(ui.file_requests[0],
-            (FileDialogRequest{true, "qmx", dir.path() + "/Projects/*.qmx",
-                               "Industrial Modem Files (*.qmx)|*.qmx||", ""}));
+  EXPECT_EQ(ui.file_requests[0], (FileDialogRequest{true, "qmx", dir.path() + "/Projects/*.qmx",
+                                                    "Industrial Modem Files (*.qmx)|*.qmx||", ""}));
   EXPECT_EQ(ui.file_requests[1].initial_name, dir / "plant.qmx");
 }
 

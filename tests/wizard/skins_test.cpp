@@ -49,11 +49,12 @@ SkinSet UnusualSkins() {
     record.background_type = skin % 2 == 0 ? kWizardGraphic : kNoGraphic;
     record.background_path = "/srv/pictures/plant floor " + std::to_string(skin) + ".png";
     record.background_style = skin;
-    record.button_track_look = 0;
-    record.button_hyper_look = skin % 2;
-    if (skin != static_cast<int>(SkinOwner::Main)) {  // the frame's colours are not stored
+    if (skin !=
+        static_cast<int>(SkinOwner::Main)) {  // the frame's colours and looks are not stored
       record.text_colour = 0x0000FF + skin;
       record.disabled_text_colour = 0x00FF00;
+      record.button_track_look = 0;
+      record.button_hyper_look = skin % 2;
     }
   }
   return skins;
@@ -86,15 +87,20 @@ TEST(SkinsFileTest, BackgroundBitmapFollowsTypeAndDisplayDepth) {
     int depth;
     int id;
   };
-  const Case cases[] = {{kStoneGraphic, 24, 194}, {kWizardGraphic, 24, 193},
-                        {kStoneGraphic, 8, 194},  {kWizardGraphic, 8, 193},
-                        {kStoneGraphic, 4, 195},  {kWizardGraphic, 4, 197},
-                        {kNoGraphic, 24, 194},    {7, 24, 194},
+  const Case cases[] = {{kStoneGraphic, 24, 194},
+                        {kWizardGraphic, 24, 193},
+                        {kStoneGraphic, 8, 194},
+                        {kWizardGraphic, 8, 193},
+                        {kStoneGraphic, 4, 195},
+                        {kWizardGraphic, 4, 197},
+                        {kNoGraphic, 24, 194},
+                        {7, 24, 194},
                         {7, 1, 195}};
   for (const Case& c : cases) {
     SkinRecord record;
     record.background_type = c.type;
-    EXPECT_EQ(record.BackgroundBitmapId(c.depth), c.id) << "type " << c.type << " depth " << c.depth;
+    EXPECT_EQ(record.BackgroundBitmapId(c.depth), c.id)
+        << "type " << c.type << " depth " << c.depth;
   }
 }
 
@@ -222,14 +228,12 @@ TEST_F(SkinSelectionTest, ListsTheTenPartsAndStartsOnTheFrame) {
   SkinSelectionDialog dialog(sheet);
   const SkinSelectionControls& controls = dialog.Controls();
   EXPECT_EQ(controls.pages.entries,
-            (std::vector<std::string>{"VELNOR ORVANT Wizard Header/Footer",
-                                      "Welcome to the Modem Wizard Page",
-                                      "Communications Parameters Page", "Detect Modem Window",
-                                      "Modem Parameters Page", "Self-Dial Parameters Page",
-                                      "RS485/RS232 Modem Parameters Page",
-                                      "Leased Line Configuration Page",
-                                      "Advanced Feature Parameters Page",
-                                      "Save/Write Your Configuration Page"}));
+            (std::vector<std::string>{
+                "VELNOR ORVANT Wizard Header/Footer", "Welcome to the Modem Wizard Page",
+                "Communications Parameters Page", "Detect Modem Window", "Modem Parameters Page",
+                "Self-Dial Parameters Page", "RS485/RS232 Modem Parameters Page",
+                "Leased Line Configuration Page", "Advanced Feature Parameters Page",
+                "Save/Write Your Configuration Page"}));
   EXPECT_EQ(controls.pages.selected, 0);
   EXPECT_EQ(controls.styles.entries.front(), "Tile");
   EXPECT_EQ(controls.styles.entries.back(), "BottomRight");

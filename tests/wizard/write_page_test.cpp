@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/app_test_util.h"
+#include "app/paths.h"
 #include "file/configuration_file.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
@@ -62,15 +63,16 @@ TEST_P(SaveCaptionTest, NamesTheCurrentFileOnASecondLine) {
   EXPECT_EQ(SaveButtonCaption(GetParam().path), GetParam().caption);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SaveCaptionTest,
-    ::testing::Values(CaptionCase{"NoFile", "", "Save Configuration File"},
-                      CaptionCase{"InAFolder", "/data/plant.qmx",
-                                  "Save Configuration File\r (plant.qmx)"},
-                      CaptionCase{"Blanks", "/home/ann/VELNOR Tools/Projects/Pump 7.qmx",
-                                  "Save Configuration File\r (Pump 7.qmx)"},
-                      CaptionCase{"NoFolder", "plant.qmx", "Save Configuration File\r (plant.qmx)"}),
-    [](const auto& case_info) { return case_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, SaveCaptionTest,
+                         ::testing::Values(CaptionCase{"NoFile", "", "Save Configuration File"},
+                                           CaptionCase{"InAFolder", "/data/plant.qmx",
+                                                       "Save Configuration File\r (plant.qmx)"},
+                                           CaptionCase{"Blanks",
+                                                       "/home/ann/VELNOR Tools/Projects/Pump 7.qmx",
+                                                       "Save Configuration File\r (Pump 7.qmx)"},
+                                           CaptionCase{"NoFolder", "plant.qmx",
+                                                       "Save Configuration File\r (plant.qmx)"}),
+                         [](const auto& case_info) { return case_info.param.name; });
 
 // --- the write button -----------------------------------------------------------------------
 
@@ -93,16 +95,25 @@ TEST_F(WritePageTest, WriteIsOfferedOnlyWhileAModemIsDetected) {
   EXPECT_FALSE(controls().write_enabled);
 }
 
-TEST(WritePageWriteTest, AnInvalidSelfDialValueShowsTheSelfDialPageInsteadOfWriting) {
-  testing::SimulatedSheet sim({SelfDialing, "Rev 2", 0x0106});
-  sim.sheet.Start();
-  sim.sheet.open_page.OnModemTypeSelected(ModelDisplayName(SelfDialing));
-  while (sim.sheet.ActivePage() != PageId::Write && sim.sheet.Next()) {
+// A wizard on COM1 with a simulated modem of this model, walked to the write page with the
+// model chosen by name, then detected.
+struct WritePageBench {
+  explicit WritePageBench(int32_t model) : sim({model, "Rev 2", 0}) {
+    sim.sheet.Start();
+    sim.sheet.open_page.OnModemTypeSelected(ModelDisplayName(model));
+    while (sim.sheet.ActivePage() != PageId::Write && sim.sheet.Next()) {
+    }
+    EXPECT_EQ(sim.sheet.ActivePage(), PageId::Write);
+    sim.Detected(model);
+    sim.sheet.identity.firmware = model == SelfDialing ? 0x0106 : 0;
+    sim.sheet.SetActivePage(PageId::Write);
   }
-  ASSERT_EQ(sim.sheet.ActivePage(), PageId::Write);
-  sim.Detected(SelfDialing);
-  sim.sheet.identity.firmware = 0x0106;
-  sim.sheet.SetActivePage(PageId::Write);
+  testing::SimulatedSheet sim;
+};
+
+TEST(WritePageWriteTest, AnInvalidSelfDialValueShowsTheSelfDialPageInsteadOfWriting) {
+  WritePageBench bench(SelfDialing);
+  testing::SimulatedSheet& sim = bench.sim;
   sim.sheet.self_dial.current.self_dial_enabled = 1;
   sim.sheet.self_dial.current.first_phone_number.clear();
 
@@ -115,13 +126,10 @@ TEST(WritePageWriteTest, AnInvalidSelfDialValueShowsTheSelfDialPageInsteadOfWrit
 }
 
 TEST(WritePageWriteTest, AWriteThatSucceededLetsFinishCloseWithoutAQuestion) {
-  testing::SimulatedSheet sim({GeneralPurpose, "Rev 2", 0});
-  sim.sheet.Start();
-  sim.sheet.open_page.OnModemTypeSelected(ModelDisplayName(GeneralPurpose));
+  WritePageBench bench(GeneralPurpose);
+  testing::SimulatedSheet& sim = bench.sim;
   sim.sheet.modem.MarkEdited();
   sim.sheet.OnConfigurationSaved();
-  sim.Detected(GeneralPurpose);
-  sim.sheet.SetActivePage(PageId::Write);
 
   EXPECT_TRUE(sim.sheet.write_page.OnWriteConfiguration());
   EXPECT_EQ(sim.ui.Messages(),
@@ -151,9 +159,9 @@ TEST_F(WritePageTest, SaveAsAddsTheExtensionTakesTheDescriptionAndNamesTheFileOn
   EXPECT_TRUE(sheet.write_page.OnSaveConfigurationFileAs());
 
   ASSERT_EQ(ui.file_requests.size(), 1u);
-  EXPECT_EQ(ui.file_requests[0], (FileDialogRequest{false, "qmx", "",
-                                                    "Industrial Modem Files (*.qmx)|*.qmx||",
-                                                    "Pump station"}));
+  EXPECT_EQ(ui.file_requests[0],
+            (FileDialogRequest{false, "qmx", "", "Industrial Modem Files (*.qmx)|*.qmx||",
+                               "Pump station"}));
   EXPECT_EQ(sheet.app.current_file_path, dir / "plant.qmx");
   EXPECT_EQ(sheet.app.description, "Pump station 7\r\nNorth field");
   EXPECT_EQ(ReadConfigurationDescription(dir / "plant.qmx"), "Pump station 7\r\nNorth field");
@@ -174,14 +182,14 @@ struct InitialNameCase {
   std::string initial_name;  // "$" stands for the temporary folder
 };
 
-class SaveAsInitialNameTest : public WritePageTest,
-                              public ::testing::WithParamInterface<InitialNameCase> {};
+class WritePageSaveAsStartTest : public WritePageTest,
+                                 public ::testing::WithParamInterface<InitialNameCase> {};
 
 // Start-up reads the installation folder from "Path32"; saving looks at "Path".
-TEST_P(SaveAsInitialNameTest, StartsAtTheCurrentFileOrInTheProjectsFolderOfPath) {
-  std::filesystem::create_directories(dir / "config");
+TEST_P(WritePageSaveAsStartTest, StartsAtTheCurrentFileOrInTheProjectsFolderOfPath) {
+  ASSERT_TRUE(MakeConfigDirectory());
   if (!GetParam().quillon_ini.empty()) {
-    WriteFile(dir / "config/quillon.ini", GetParam().quillon_ini);
+    WriteFile(ConfigFilePath("quillon.ini"), GetParam().quillon_ini);
   }
   sheet.app.current_file_path = GetParam().current_file;
   GoToWritePage(GeneralPurpose);
@@ -191,7 +199,7 @@ TEST_P(SaveAsInitialNameTest, StartsAtTheCurrentFileOrInTheProjectsFolderOfPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveAsInitialNameTest,
+    Cases, WritePageSaveAsStartTest,
     ::testing::Values(
         InitialNameCase{"CurrentFile", "/data/plant.qmx",
                         "[Installation Directory]\r\nPath=/srv/tools\r\n", "/data/plant.qmx"},
@@ -207,10 +215,10 @@ struct FailedSaveCase {
   std::string file;  // below the temporary folder
 };
 
-class FailedSaveTest : public WritePageTest,
-                       public ::testing::WithParamInterface<FailedSaveCase> {};
+class WritePageFailedSaveTest : public WritePageTest,
+                                public ::testing::WithParamInterface<FailedSaveCase> {};
 
-TEST_P(FailedSaveTest, SaysSoAndFinishStillAsks) {
+TEST_P(WritePageFailedSaveTest, SaysSoAndFinishStillAsks) {
   WriteFile(dir / "notes.txt", "not a folder");
   GoToWritePage(GeneralPurpose);
   sheet.modem.MarkEdited();
@@ -228,7 +236,7 @@ TEST_P(FailedSaveTest, SaysSoAndFinishStillAsks) {
   EXPECT_EQ(ui.events.back().text, "Settings have not been saved or written. Do you wish to exit?");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FailedSaveTest,
+INSTANTIATE_TEST_SUITE_P(Paths, WritePageFailedSaveTest,
                          ::testing::Values(FailedSaveCase{"MissingFolder", "missing/plant.qmx"},
                                            FailedSaveCase{"UnderARegularFile",
                                                           "notes.txt/plant.qmx"}),

@@ -1,0 +1,170 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "app/clock.h"
+#include "file/configuration_file.h"
+#include "gui/detect_modem_dialog_view.h"
+#include "gui/file_preview_dialog.h"
+#include "gui/header_band_label.h"
+#include "gui/page_view.h"
+#include "gui/wizard_window.h"
+#include "link/no_lines.h"
+#include "sim/sim_line.h"
+#include "sim/simulated_modem.h"
+#include "support/recording_ui.h"
+#include "wizard/file_preview.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::gui {
+
+// Every page of every model at the window's default size: no page may need a larger window
+// (its controls would not fit). With ORVANT_SCREENSHOT_DIR set, each page is also saved there
+// as a PNG (scripts/screenshots.sh), for a person to look over.
+class PageScreenshotsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Tour {
+    explicit Tour(int32_t model) : modem({model, "Rev 2", 0}) {
+      sheet.LoadFactoryDefaults();
+      window = std::make_unique<WizardWindow>(sheet, "English_Canada.UTF-8");
+      default_size = window->size();
+      sheet.SetDetectModemDialog([this] { RunDetectModemDialog(sheet, window.get()); });
+      window->show();
+      sheet.Start();
+      window->ShowActivePage();
+    }
+    QString Title() { return window->findChild<QLabel*>(QStringLiteral("headerTitle"))->text(); }
+
+    testing::RecordingUi ui;
+    VirtualClock clock;
+    SimulatedModem modem;
+    SimulatedLines lines{modem, clock};
+    CModemWizardSheet sheet{ui, clock, lines};
+    std::unique_ptr<WizardWindow> window;
+    QSize default_size;
+  };
+
+  // Saves the picture of the shown page and checks the window kept its default size.
+  static void Capture(Tour& tour, const QString& name) {
+    QApplication::processEvents();
+    SaveShot(tour.window->grab(), name);
+    QVERIFY2(tour.window->size() == tour.default_size,
+             qPrintable(QStringLiteral("%1 needs %2x%3, more than the default %4x%5")
+                            .arg(name)
+                            .arg(tour.window->width())
+                            .arg(tour.window->height())
+                            .arg(tour.default_size.width())
+                            .arg(tour.default_size.height())));
+  }
+
+  static void SaveShot(const QPixmap& picture, const QString& name) {
+    const QString folder = qEnvironmentVariable("ORVANT_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+      QDir().mkpath(folder);
+      QVERIFY(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+  }
+
+  static QString FileName(const QString& title) {
+    QString name = title.toLower();
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    return name;
+  }
+
+  static void AnswerDetection(int32_t model) {
+    QTimer::singleShot(0, [model] {
+      auto* dialog = qobject_cast<DetectModemDialogView*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      SaveShot(dialog->grab(), QStringLiteral("model%1-detect-modem").arg(model));
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("detectButton")),
+                        Qt::LeftButton);
+      const char* choice = model == LeasedLine ? "leasedLineButton" : "advancedButton";
+      auto* button = dialog->findChild<QPushButton*>(QLatin1String(choice));
+      if (dialog->isVisible() && button->isVisible()) {
+        SaveShot(dialog->grab(), QStringLiteral("model%1-detect-modem-choice").arg(model));
+        QTest::mouseClick(button, Qt::LeftButton);
+      }
+    });
+  }
+
+ private slots:
+  void everyPageFitsTheDefaultWindow_data() {
+    QTest::addColumn<int>("model");
+    for (int model = GeneralPurpose; model <= Advanced56K; ++model) {
+      QTest::newRow(qPrintable(QStringLiteral("model %1").arg(model))) << model;
+    }
+  }
+
+  void everyPageFitsTheDefaultWindow() {
+    QFETCH(int, model);
+    QTemporaryDir folder;
+    Tour tour(model);
+    tour.window->findChild<QComboBox*>(QStringLiteral("modemType"))->setCurrentIndex(model);
+    int index = 0;
+    for (; index < 8; ++index) {
+      Capture(tour,
+              QStringLiteral("model%1-%2-%3").arg(model).arg(index).arg(FileName(tour.Title())));
+      if (tour.sheet.ActivePage() == PageId::Write) {
+        break;
+      }
+      QTest::mouseClick(tour.window->findChild<QPushButton*>(QStringLiteral("nextButton")),
+                        Qt::LeftButton);
+    }
+    QCOMPARE(tour.sheet.ActivePage(), PageId::Write);
+
+    // The write page once the modem is detected and the configuration has a file.
+    AnswerDetection(model);
+    QTest::mouseClick(tour.window->View(PageId::Write)->findChild<HeaderBandLabel*>(),
+                      Qt::LeftButton);
+    tour.ui.file_choices = {
+        FileChoice{folder.filePath(QStringLiteral("Pump station %1").arg(model)).toStdString(),
+                   "North field"}};
+    QTest::mouseClick(
+        tour.window->View(PageId::Write)->findChild<QToolButton*>(QStringLiteral("saveButton")),
+        Qt::LeftButton);
+    Capture(tour,
+            QStringLiteral("model%1-%2-write-page-detected-and-saved").arg(model).arg(++index));
+  }
+
+  void fileDialogsShowTheDescriptionUnderTheFiles() {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("plant.qmx")).toStdString();
+    {
+      testing::RecordingUi ui;
+      VirtualClock clock;
+      NoLines lines;
+      CModemWizardSheet sheet(ui, clock, lines);
+      sheet.LoadFactoryDefaults();
+      sheet.app.description = "Pump station 7\r\nNorth field";
+      QVERIFY(SaveConfiguration(sheet, path));
+    }
+    FilePreviewDialog open(OpenConfigurationRequest(path));
+    open.show();
+    QApplication::processEvents();
+    QCOMPARE(open.DescriptionEdit()->toPlainText(), QStringLiteral("Pump station 7\nNorth field"));
+    QVERIFY(open.DescriptionEdit()->isReadOnly());
+    SaveShot(open.grab(), QStringLiteral("file-dialog-open"));
+
+    FilePreviewDialog save(SaveConfigurationRequest(path, "Pump station 8"));
+    save.show();
+    QApplication::processEvents();
+    QVERIFY(!save.DescriptionEdit()->isReadOnly());
+    SaveShot(save.grab(), QStringLiteral("file-dialog-save"));
+  }
+};
+
+}  // namespace orvant::gui
+
+QTEST_MAIN(orvant::gui::PageScreenshotsTest)
+#include "page_screenshots_test.moc"
