@@ -1,5 +1,7 @@
 #include "cli/commands_verb.h"
 
+#include "cli/file_argument.h"
+
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -138,21 +140,6 @@ std::optional<CommandsOptions> ParseCommandsOptions(const std::vector<std::strin
     return std::nullopt;
   }
   return options;
-}
-
-// Why a configuration file cannot be read, or nothing when it can.
-std::optional<std::string> UnreadableReason(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    return "no such file";
-  }
-  if (std::filesystem::is_directory(path, error)) {
-    return "is a folder, not a file";
-  }
-  if (!std::ifstream(path, std::ios::binary).is_open()) {
-    return "cannot be read";
-  }
-  return std::nullopt;
 }
 
 void PrintSlots(const CommandSlots& slots, std::ostream& out) {

@@ -1,5 +1,7 @@
 #include "cli/read_back_verb.h"
 
+#include "cli/file_argument.h"
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -71,37 +73,15 @@ std::optional<ReadBackOptions> ParseReadBackOptions(const std::vector<std::strin
   return options;
 }
 
-// Why a configuration file cannot be read, or nothing when it can.
-std::optional<std::string> UnreadableReason(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    return "no such file";
-  }
-  if (std::filesystem::is_directory(path, error)) {
-    return "is a folder, not a file";
-  }
-  if (!std::ifstream(path, std::ios::binary).is_open()) {
-    return "cannot be read";
-  }
-  return std::nullopt;
-}
-
-std::string ModelName(int32_t model) {
-  const std::string name = ModelDisplayName(model);
-  return name.empty() ? "no known model" : name;
-}
-
 // The attached modem as a sentence names it; a modem with the chip that the leased-line and the
 // advanced 56K modem share has no model of its own yet.
 std::string AttachedModemName(int32_t model) {
-  return model == NoModel ? "a leased-line or advanced 56K modem" : "an " + ModelName(model);
+  return model == NoModel ? "a leased-line or advanced 56K modem"
+                          : "an " + ModelNameForMessages(model);
 }
 
 std::string PortName(const CModemWizardSheet& sheet, const ReadBackOptions& options) {
-  if (!options.port.device.empty()) {
-    return options.port.device;
-  }
-  return FormatText("COM%d", static_cast<int>(sheet.com.current.device) + 1);
+  return PortNameForMessages(sheet.com.current.device, options.port.device);
 }
 
 bool ReadBack(CModemWizardSheet& sheet) {
@@ -135,7 +115,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   const int32_t file_model = sheet.identity.model;
   if (file_model != SelfDialing && file_model != Rs485Port) {
     io.err << "orvant-cli read-back: " << options->file << " is a configuration for "
-           << ModelName(file_model)
+           << ModelNameForMessages(file_model)
            << "; only the ORVANT-2 and ORVANT-3 modems have settings to read back\n";
     return 2;
   }
@@ -152,7 +132,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
   if (sheet.identity.model != file_model) {
     io.err << "orvant-cli read-back: " << options->file << " is a configuration for an "
-           << ModelName(file_model) << ", but the modem on " << port << " is "
+           << ModelNameForMessages(file_model) << ", but the modem on " << port << " is "
            << AttachedModemName(sheet.identity.model) << "; nothing was saved\n";
     return 1;
   }

@@ -1,5 +1,7 @@
 #include "cli/show_verb.h"
 
+#include "cli/file_argument.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,24 +19,7 @@
 
 namespace orvant::cli {
 
-namespace {
-
-// Why the file at path cannot be shown, or nothing when it can be read.
-std::optional<std::string> UnreadableReason(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    return std::generic_category().message(errno);
-  }
-  struct stat info {};
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  close(fd);
-  if (!regular) {
-    return std::string("not a regular file");
-  }
-  return std::nullopt;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 1 || args.front().empty()) {

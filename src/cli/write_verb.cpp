@@ -1,5 +1,7 @@
 #include "cli/write_verb.h"
 
+#include "cli/file_argument.h"
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -83,31 +85,8 @@ std::optional<WriteOptions> ParseWriteOptions(const std::vector<std::string>& ar
   return options;
 }
 
-// Why a configuration file cannot be read, or nothing when it can.
-std::optional<std::string> UnreadableReason(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    return "no such file";
-  }
-  if (std::filesystem::is_directory(path, error)) {
-    return "is a folder, not a file";
-  }
-  if (!std::ifstream(path, std::ios::binary).is_open()) {
-    return "cannot be read";
-  }
-  return std::nullopt;
-}
-
-std::string ModelName(int32_t model) {
-  const std::string name = ModelDisplayName(model);
-  return name.empty() ? "no known model" : name;
-}
-
 std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options) {
-  if (!options.port.device.empty()) {
-    return options.port.device;
-  }
-  return FormatText("COM%d", static_cast<int>(sheet.com.current.device) + 1);
+  return PortNameForMessages(sheet.com.current.device, options.port.device);
 }
 
 // Detects the modem and settles which model it is: the detection's answer, or for the two
@@ -137,14 +116,14 @@ std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOpti
     }
   } else if (options.chosen_model != NoModel && options.chosen_model != sheet.identity.model) {
     io.err << "orvant-cli write: the modem on " << port << " is an "
-           << ModelName(sheet.identity.model) << ", not an " << ModelName(options.chosen_model)
-           << "\n";
+           << ModelNameForMessages(sheet.identity.model) << ", not an "
+           << ModelNameForMessages(options.chosen_model) << "\n";
     return 1;
   }
   if (file_model != NoModel && file_model != sheet.identity.model) {
     io.err << "orvant-cli write: " << options.file << " is a configuration for an "
-           << ModelName(file_model) << ", but the modem on " << port << " is an "
-           << ModelName(sheet.identity.model) << "; nothing was written\n";
+           << ModelNameForMessages(file_model) << ", but the modem on " << port << " is an "
+           << ModelNameForMessages(sheet.identity.model) << "; nothing was written\n";
     return 1;
   }
   return std::nullopt;

@@ -82,7 +82,7 @@ TEST(ShowVerbTest, RefusesWhatItCannotShow) {
            Case{{"show", missing}, 1, "orvant-cli: file not found: " + missing + "\n"},
            Case{{"show", dir.path()},
                 1,
-                "orvant-cli: cannot read " + dir.path() + ": not a regular file\n"},
+                "orvant-cli: cannot read " + dir.path() + ": is a folder, not a file\n"},
            Case{{"show"}, 2, "Usage: orvant-cli show FILE\n"},
            Case{{"show", "a.qmx", "b.qmx"}, 2, "Usage: orvant-cli show FILE\n"},
        }) {

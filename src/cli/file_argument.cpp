@@ -1,0 +1,47 @@
+#include "cli/file_argument.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "res/messages.h"
+#include "wizard/modem_model.h"
+#include "wizard/text_format.h"
+
+namespace orvant::cli {
+
+std::optional<std::string> UnreadableReason(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    return std::string(errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read");
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return std::string("is a folder, not a file");
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return std::string("cannot be read");
+  }
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  if (!regular) {
+    return std::string("not a regular file");
+  }
+  return std::nullopt;
+}
+
+std::string PortNameForMessages(int32_t device, const std::string& port_device) {
+  if (!port_device.empty()) {
+    return port_device;
+  }
+  return FormatText(msg::kComPortNameFormat, static_cast<int>(device) + 1);
+}
+
+std::string ModelNameForMessages(int32_t model) {
+  const std::string name = ModelDisplayName(model);
+  return name.empty() ? "no known model" : name;
+}
+
+}  // namespace orvant::cli

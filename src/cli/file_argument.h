@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orvant::cli {
+
+// Why the configuration file named on the command line cannot be read ("no such file", "is a
+// folder, not a file", "cannot be read", "not a regular file"), or nothing when it can. Opens
+// without blocking, so a named pipe at that path cannot hang the tool.
+std::optional<std::string> UnreadableReason(const std::string& path);
+
+// "COM3", or the device given with --port, for messages that name where the modem hangs.
+std::string PortNameForMessages(int32_t device, const std::string& port_device);
+
+// The model's display name, or "no known model".
+std::string ModelNameForMessages(int32_t model);
+
+}  // namespace orvant::cli
