@@ -181,12 +181,8 @@ bool CModem5Page::WriteCallbackSecurityPass() {
   job.port().PurgeReceive();
   SendCallbackSettings(job, settle);
   job.port().PurgeReceive();
-  job.Send(settings.block_com_port != 0 ? cmd::kBlockComPortOn : cmd::kBlockComPortOff, OkReply,
-           settle, msg::kItemBlockComPort);
-  job.Send(sheet_.command_slots.save_profile, AnyReply, settle, msg::kItemModemSaveProfile);
-  job.port().PurgeReceive();
-  job.Close();
-  return job.Succeeded();
+  return FinishWithBlockComPortAndSave(job, settings.block_com_port != 0, settle,
+                                       sheet_.command_slots.save_profile);
 }
 
 bool CModem5Page::WriteAdvancedModemConfiguration() {

@@ -382,4 +382,14 @@ bool CModemPage::WriteModemConfiguration(bool profile_only) {
   return true;
 }
 
+bool FinishWithBlockComPortAndSave(ModemJob& job, bool block_com_port, int settle_ms,
+                                   const std::string& save_profile) {
+  job.Send(block_com_port ? cmd::kBlockComPortOn : cmd::kBlockComPortOff, OkReply, settle_ms,
+           msg::kItemBlockComPort);
+  job.Send(save_profile, AnyReply, settle_ms, msg::kItemModemSaveProfile);
+  job.port().PurgeReceive();
+  job.Close();
+  return job.Succeeded();
+}
+
 }  // namespace orvant

@@ -12,6 +12,8 @@
 
 namespace orvant {
 
+class ModemJob;
+
 // What the general modem page's controls show: the check boxes, the drop-down lists with what
 // is enabled, the speed-mode button pair, the two edits and the header band (1004).
 struct ModemPageControls {
@@ -122,5 +124,10 @@ COXSerialCommConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_
 // or pasted into a phone number, a password or a user command would end the AT line early
 // and turn the rest into a second command.
 std::string SingleLineText(std::string_view text);
+
+// The common end of the leased-line and advanced 56K passes: the block COM port command, then
+// the modem's profile saved; the job is closed. Answers whether the whole job succeeded.
+bool FinishWithBlockComPortAndSave(ModemJob& job, bool block_com_port, int settle_ms,
+                                   const std::string& save_profile);
 
 }  // namespace orvant
