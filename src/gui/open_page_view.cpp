@@ -83,14 +83,12 @@ OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_n
   connect(documentation_, &QToolButton::clicked, this,
           [this] { sheet_.open_page.OnRunOnlineDocumentation(); });
   connect(licence_, &QPushButton::clicked, this, [this] { sheet_.open_page.OnSoftwareLicense(); });
-  connect(modem_type_, &QComboBox::currentIndexChanged, this, [this] {
-    sheet_.open_page.OnModemTypeSelected(FromQt(modem_type_->currentText()));
-    emit changed();
-  });
-  connect(country_, &QComboBox::currentIndexChanged, this, [this] {
-    sheet_.open_page.OnCountrySelected(FromQt(country_->currentText()));
-    emit changed();
-  });
+  // A choice changes nothing else on the window; the lists are not redrawn from inside their
+  // own change signal.
+  connect(modem_type_, &QComboBox::currentIndexChanged, this,
+          [this] { sheet_.open_page.OnModemTypeSelected(FromQt(modem_type_->currentText())); });
+  connect(country_, &QComboBox::currentIndexChanged, this,
+          [this] { sheet_.open_page.OnCountrySelected(FromQt(country_->currentText())); });
 }
 
 void OpenPageView::Refresh() {

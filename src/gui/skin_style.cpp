@@ -1,7 +1,6 @@
 #include "gui/skin_style.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>

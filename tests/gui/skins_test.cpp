@@ -54,6 +54,16 @@ QString RedPicture(const QTemporaryDir& folder) {
   return path;
 }
 
+// Installs the wizard's style on the application for one test and puts the plain style back
+// however the test ends, before the skins the style reads go away.
+class ScopedSkinStyle {
+ public:
+  explicit ScopedSkinStyle(const SkinSet& skins) { QApplication::setStyle(new SkinStyle(skins)); }
+  ~ScopedSkinStyle() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+  ScopedSkinStyle(const ScopedSkinStyle&) = delete;
+  ScopedSkinStyle& operator=(const ScopedSkinStyle&) = delete;
+};
+
 }  // namespace
 
 // The looks on the real window: backgrounds, button colours and looks, the check graphics drawn
@@ -134,7 +144,7 @@ class SkinsTest : public QObject {
 
     Harness harness;
     harness.sheet.skins.Load(SkinFilePath());
-    QApplication::setStyle(new SkinStyle(harness.sheet.skins));
+    const ScopedSkinStyle style(harness.sheet.skins);
     harness.Open();
     const QString shots = qEnvironmentVariable("ORVANT_SCREENSHOT_DIR");
     for (int index = 0; index < kPageCount; ++index) {
@@ -180,8 +190,6 @@ class SkinsTest : public QObject {
         detect.grab().save(QDir(shots).filePath(QStringLiteral("skin-%1-detect.png").arg(name)));
       }
     }
-    harness.window.reset();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   }
 
   void pictureFileOverridesTheGraphicAndAnEmptyPathRestoresIt() {
@@ -334,16 +342,13 @@ class SkinsTest : public QObject {
     SkinRecord& detect = harness.sheet.skins.Record(SkinOwner::Detect);
     detect.background_type = kWizardGraphic;
     detect.text_colour = ColourValue(Rgb{0, 100, 0});
-    QApplication::setStyle(new SkinStyle(harness.sheet.skins));
-    {
-      DetectModemDialog model(harness.sheet);
-      DetectModemDialogView view(model);
-      view.show();
-      QCOMPARE(PaintedImage(&view), Rgb32(BuiltInBackground(kWizardBitmapDeep)));
-      auto* intro = view.findChild<QLabel*>(QStringLiteral("introText"));
-      QCOMPARE(intro->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 100, 0));
-    }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const ScopedSkinStyle style(harness.sheet.skins);
+    DetectModemDialog model(harness.sheet);
+    DetectModemDialogView view(model);
+    view.show();
+    QCOMPARE(PaintedImage(&view), Rgb32(BuiltInBackground(kWizardBitmapDeep)));
+    auto* intro = view.findChild<QLabel*>(QStringLiteral("introText"));
+    QCOMPARE(intro->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 100, 0));
   }
 
   void versionTextOpensSkinSelectionAndOkRedressesFrameAndOpenPage() {
