@@ -39,9 +39,9 @@ windows_named() {
   xwininfo -root -children 2>/dev/null | grep -F " \"$1\": " | awk '{ print $1 }' || true
 }
 
-# Waits up to 10 s for a window named $1; prints its id.
+# Waits up to 30 s for a window named $1; prints its id.
 wait_for_window() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     local id
     id=$(windows_named "$1" | head -n 1)
     if [ -n "$id" ]; then

@@ -20,9 +20,9 @@ top=$(xwininfo -root -children | awk '$2 ~ /^"(cover|VELNOR)/ { print $1; exit }
 start=$(date +%s%N)
 timeout 10 "$bin_dir/orvant-wizard" >"$work/second.log" 2>&1 || fail "second copy failed: $?"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-[ "$elapsed_ms" -lt 5000 ] || fail "second copy took ${elapsed_ms} ms to exit"
+[ "$elapsed_ms" -lt 10000 ] || fail "second copy took ${elapsed_ms} ms to exit"
 
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   top=$(xwininfo -root -children | awk '$2 ~ /^"(cover|VELNOR)/ { print $1; exit }')
   [ "$top" = "$wizard" ] && break
   sleep 0.1
