@@ -146,9 +146,6 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
   sheet.LoadFactoryDefaults();
   sheet.com.current.device = port_options.port.port_index;
   if (!sheet.com_page.DetectModem()) {
-    if (const std::string detail = link.lines().LastOpenError(); !detail.empty()) {
-      io.err << detail << "\n";
-    }
     io.err << "orvant-cli detect: no modem was detected on "
            << PortText(port_options.port, link.lines()) << "\n";
     return 1;

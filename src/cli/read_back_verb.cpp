@@ -124,9 +124,6 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
   const std::string port = PortName(sheet, *options);
   if (!DetectModem(sheet)) {
-    if (const std::string detail = sheet.lines().LastOpenError(); !detail.empty()) {
-      io.err << detail << "\n";
-    }
     io.err << "orvant-cli read-back: no modem was detected on " << port << "; nothing was saved\n";
     return 1;
   }

@@ -156,9 +156,6 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   ComSettings com;
   com.device = options.port.port_index;
   if (!session.Open(com, NoModel)) {
-    if (const std::string detail = link.lines().LastOpenError(); !detail.empty()) {
-      io.err << detail << "\n";
-    }
     return 1;
   }
   const auto tick = [&session] { session.Tick(); };

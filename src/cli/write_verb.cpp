@@ -96,9 +96,6 @@ std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOpti
                                        int32_t file_model, CliStreams& io) {
   const std::string port = PortName(sheet, options);
   if (!DetectModem(sheet)) {
-    if (const std::string detail = sheet.lines().LastOpenError(); !detail.empty()) {
-      io.err << detail << "\n";
-    }
     io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
     return 1;
   }

@@ -1,8 +1,6 @@
 #include "link/modem_job.h"
 
 #include "app/ui.h"
-#include "res/string_ids.h"
-#include "res/string_table.h"
 
 namespace orvant {
 
@@ -11,7 +9,7 @@ ModemJob::ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const COXSerialCom
     : exchange_(ui, clock), port_(lines) {
   COXSerialCommException error;
   if (!port_.Open(config, &error)) {
-    ui.ShowMessage(res::Text(ids::kMsgTimeoutOpeningPort));
+    ui.ShowMessage(error.OpenFailureMessage());
     failure_ = 1;
     return;
   }

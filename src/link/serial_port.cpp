@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "res/messages.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 #include "wizard/text_format.h"
 
 namespace orvant {
@@ -106,6 +108,14 @@ std::string COXSerialCommException::Message() const {
   text += CauseText(cause_) + ".";
   if (!detail_.empty()) {
     text += "\n" + detail_;
+  }
+  return text;
+}
+
+std::string COXSerialCommException::OpenFailureMessage() const {
+  std::string text = res::Text(ids::kMsgTimeoutOpeningPort);
+  if (!detail_.empty()) {
+    text += "\n\n" + detail_;
   }
   return text;
 }

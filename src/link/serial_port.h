@@ -61,6 +61,10 @@ class COXSerialCommException {
   void SetDetail(std::string detail) { detail_ = std::move(detail); }
   // States the cause and names the port, followed by the system's reason when there is one.
   std::string Message() const;
+  // What a job or the terminal shows when its port cannot be opened: "ERROR: Timeout opening
+  // COM port..." followed by the system's reason when there is one (a missing device, a group
+  // the user is not in), so the person learns what to do about it.
+  std::string OpenFailureMessage() const;
 
  private:
   int32_t cause_ = kNone;

@@ -5,8 +5,6 @@
 #include "link/command_exchange.h"
 #include "res/commands.h"
 #include "res/messages.h"
-#include "res/string_ids.h"
-#include "res/string_table.h"
 #include "wizard/modem_model.h"
 
 namespace orvant {
@@ -68,7 +66,7 @@ TerminalSession::~TerminalSession() {
 bool TerminalSession::Open(const ComSettings& com, int32_t model) {
   COXSerialCommException error;
   if (!port_.Open(TerminalPortConfig(com, model), &error)) {
-    ui_.ShowMessage(res::Text(ids::kMsgTimeoutOpeningPort));
+    ui_.ShowMessage(error.OpenFailureMessage());
     return false;
   }
   port_.PurgeReceive();

@@ -63,15 +63,19 @@ void COpenPage::FillLists() {
   for (int32_t model = GeneralPurpose; model <= Advanced56K; ++model) {
     controls_.modem_type.entries.push_back(ModelDisplayName(model));
   }
-  controls_.modem_type.selected = 0;
-  modem_type_text_ = controls_.modem_type.entries.front();
   controls_.country.entries = res::CountryList();
-  controls_.country.selected = -1;
+  ShowTexts();
+}
+
+void COpenPage::ShowTexts() {
+  controls_.country.SelectByText(country_text_);
+  controls_.modem_type.SelectByText(modem_type_text_);
 }
 
 void COpenPage::PreselectLocaleCountry() {
   const int index = PreselectCountry(controls_.country.entries, locale_name_);
-  if (index < 0) {
+  // A country the page already holds (from a file loaded earlier) stays.
+  if (index < 0 || !country_text_.empty()) {
     return;
   }
   // The list shows the locale's country; the page takes it as chosen, so the country rules
@@ -112,8 +116,7 @@ void COpenPage::OnCountrySelected(const std::string& country_text) {
 void COpenPage::RestoreTexts(const std::string& country_text, const std::string& modem_type_text) {
   country_text_ = country_text;
   modem_type_text_ = modem_type_text;
-  controls_.country.SelectByText(country_text_);
-  controls_.modem_type.SelectByText(modem_type_text_);
+  ShowTexts();
 }
 
 bool COpenPage::OnOpenConfigurationFile() {

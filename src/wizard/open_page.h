@@ -79,6 +79,9 @@ class COpenPage : public WizardPage {
 
  private:
   void FillLists();
+  // Selects the page's texts in the lists (the first entry each begins, ignoring case; none
+  // when no entry does).
+  void ShowTexts();
   void PreselectLocaleCountry();
   // Takes both lists' selected texts as the page's texts, once the lists exist.
   void ReadControls();

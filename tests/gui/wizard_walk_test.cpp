@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "app/clock.h"
+#include "app/help.h"
 #include "file/configuration_file.h"
 #include "gui/detect_modem_dialog_view.h"
 #include "gui/header_band_label.h"
@@ -174,6 +176,25 @@ class WizardWalkTest : public QObject {
     walk.Click("finishButton");
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(walk.Questions(), std::size_t{0});
+  }
+
+  // The documentation and licence buttons ask the program's one help router.
+  void openPageButtonsAskForHelp() {
+    QTemporaryDir folder;
+    QFile help_file(folder.filePath(QStringLiteral("orvant.chm")));
+    QVERIFY(help_file.open(QIODevice::WriteOnly));
+    help_file.close();
+    std::vector<HtmlHelpCall> calls;
+    HelpRouter help([&] { return folder.filePath(QStringLiteral("orvant-wizard")).toStdString(); },
+                    [&](const std::string&, const HtmlHelpCall& call) {
+                      calls.push_back(call);
+                      return true;
+                    });
+    Walk walk(GeneralPurpose);
+    walk.sheet.open_page.SetHelpRouter(&help);
+    walk.ClickOnPage(PageId::Open, "documentationButton");
+    QTest::mouseClick(walk.Find<QPushButton>(PageId::Open, "licenceButton"), Qt::LeftButton);
+    QCOMPARE(calls, (std::vector<HtmlHelpCall>{{0x00, 0}, {0x0F, 131500}}));
   }
 
   // A file opened on the open page: its lists show what it holds (choosing them there must not
