@@ -25,7 +25,9 @@ QComboBox* NamedBox(const char* name, QWidget* parent) {
   return box;
 }
 
-QString Text(std::string_view text) { return ToQt(std::string(text)); }
+QString Text(std::string_view text) {
+  return ToQt(std::string(text));
+}
 
 }  // namespace
 
@@ -42,6 +44,11 @@ ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
   auto* port_group = new QGroupBox(Text(msg::kComPortSettingsGroup), this);
   auto* port_form = new QFormLayout(port_group);
   port_form->addRow(Text(msg::kComDeviceLabel), device_);
+  // The device the chosen COM number stands for, in full (the list may be too narrow for it).
+  device_path_ = new QLabel(this);
+  device_path_->setObjectName(QStringLiteral("devicePath"));
+  device_path_->setWordWrap(true);
+  port_form->addRow(QString(), device_path_);
   port_form->addRow(Text(msg::kComFlowControlLabel), flow_control_);
   auto* modem_group = new QGroupBox(Text(msg::kComModemPortSettingsGroup), this);
   auto* modem_form = new QFormLayout(modem_group);
@@ -67,8 +74,8 @@ ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
   buttons->addWidget(ports);
   static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
-  auto* note = new QLabel(Text(msg::kComNoteHeading) + QLatin1Char('\n') + Text(msg::kComNote),
-                          this);
+  auto* note =
+      new QLabel(Text(msg::kComNoteHeading) + QLatin1Char('\n') + Text(msg::kComNote), this);
   note->setWordWrap(true);
   layout()->addWidget(note);
   static_cast<QVBoxLayout*>(layout())->addStretch(1);
@@ -85,6 +92,14 @@ ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
   connect(ports, &QPushButton::clicked, this, [this] { ChoosePorts(); });
 }
 
+void ComPageView::ShowDevicePath() {
+  const int index = device_->currentIndex();
+  const std::string device =
+      index < 0 ? std::string() : sheet_.lines().DeviceName(static_cast<uint8_t>(index));
+  device_path_->setText(device.empty() ? tr("(no device)") : ToQt(device));
+  device_->setToolTip(device_path_->text());
+}
+
 void ComPageView::Refresh() {
   PageView::Refresh();
   const ComPageControls& controls = sheet_.com_page.Controls();
@@ -95,12 +110,13 @@ void ComPageView::Refresh() {
       QString entry = ToQt(FormatText(msg::kComPortNameFormat, index + 1));
       const std::string device = sheet_.lines().DeviceName(static_cast<uint8_t>(index));
       if (!device.empty()) {
-        entry += QStringLiteral("  (%1)").arg(ToQt(device));
+        entry += QStringLiteral("  %1").arg(ToQt(device));
       }
       device_->addItem(entry);
     }
     device_->setCurrentIndex(controls.device);
   }
+  ShowDevicePath();
   ShowList(baud_rate_, controls.baud_rate);
   ShowList(parity_, controls.parity);
   ShowList(data_bits_, controls.data_bits);
@@ -118,6 +134,7 @@ void ComPageView::ChoosePorts() {
 void ComPageView::CommitShownSettings() {
   ComPageControls shown = sheet_.com_page.Controls();
   shown.device = device_->currentIndex();
+  ShowDevicePath();
   shown.baud_rate.selected = baud_rate_->currentIndex();
   shown.parity.selected = parity_->currentIndex();
   shown.data_bits.selected = data_bits_->currentIndex();

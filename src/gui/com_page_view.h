@@ -28,7 +28,10 @@ class ComPageView : public PageView {
   // The Ports dialog: which device each COM index stands for.
   void ChoosePorts();
 
+  void ShowDevicePath();
+
   QComboBox* device_ = nullptr;
+  QLabel* device_path_ = nullptr;
   QComboBox* baud_rate_ = nullptr;
   QComboBox* parity_ = nullptr;
   QComboBox* data_bits_ = nullptr;

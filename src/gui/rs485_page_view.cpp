@@ -66,12 +66,18 @@ Rs485PageView::Rs485PageView(CModemWizardSheet& sheet, QWidget* parent)
   mode_layout->addWidget(block_com_port_, 1, 0);
   mode_layout->addWidget(termination_, 2, 0);
   mode_layout->addWidget(biasing_, 3, 0);
+  // The switch picture sits under the check boxes, whose texts are long, with its legend beside.
   auto* switches = new QVBoxLayout;
   switches->addWidget(new QLabel(Text(msg::kRs485DipSwitchLabel), mode_group));
   switches->addWidget(dip_switches_);
-  switches->addLayout(Legend(true, msg::kRs485SwitchOnLegend, mode_group));
-  switches->addLayout(Legend(false, msg::kRs485SwitchOffLegend, mode_group));
-  mode_layout->addLayout(switches, 0, 1, 4, 1);
+  auto* legend = new QVBoxLayout;
+  legend->addStretch(1);
+  legend->addLayout(Legend(true, msg::kRs485SwitchOnLegend, mode_group));
+  legend->addLayout(Legend(false, msg::kRs485SwitchOffLegend, mode_group));
+  auto* picture = new QHBoxLayout;
+  picture->addLayout(switches, 2);
+  picture->addLayout(legend, 1);
+  mode_layout->addLayout(picture, 4, 0);
 
   auto* port_group = new QGroupBox(Text(msg::kRs485PortSettingsGroup), this);
   auto* port_layout = new QVBoxLayout(port_group);

@@ -1,5 +1,7 @@
 #include "gui/skin_style.h"
 
+#include <QPalette>
+
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -154,6 +156,14 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     }
   }
   QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SkinStyle::polish(QPalette& palette) {
+  QProxyStyle::polish(palette);
+  const QColor readable_grey(96, 96, 96);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, readable_grey);
+  }
 }
 
 void SkinStyle::polish(QWidget* widget) {

@@ -30,6 +30,8 @@ class SkinStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget = nullptr) const override;
   void polish(QWidget* widget) override;
+  // Greyed texts dark enough to read on the stone and wizard backgrounds.
+  void polish(QPalette& palette) override;
   using QProxyStyle::polish;
 
  private:

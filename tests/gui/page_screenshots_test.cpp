@@ -17,6 +17,7 @@
 #include "gui/file_preview_dialog.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
+#include "gui/skin_style.h"
 #include "gui/wizard_window.h"
 #include "link/no_lines.h"
 #include "sim/sim_line.h"
@@ -37,6 +38,8 @@ class PageScreenshotsTest : public QObject {
   struct Tour {
     explicit Tour(int32_t model) : modem({model, "Rev 2", 0}) {
       sheet.LoadFactoryDefaults();
+      // The pictures show the wizard as it runs: with its skin style (check graphics, greys).
+      QApplication::setStyle(new SkinStyle(sheet.skins));
       window = std::make_unique<WizardWindow>(sheet, "English_Canada.UTF-8");
       default_size = window->size();
       sheet.SetDetectModemDialog([this] { RunDetectModemDialog(sheet, window.get()); });
