@@ -309,20 +309,6 @@ void ReadField(const ProfileFile& profile, const StoredField& field, Configurati
   }
 }
 
-// Why an existing file at path cannot be read, or nothing when it can (or does not exist). A
-// save must not replace a file it could not read: the keys of other programs in it would go.
-std::optional<std::string> ReadError(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) {
-    close(fd);
-    return std::nullopt;
-  }
-  if (errno == ENOENT) {
-    return std::nullopt;
-  }
-  return std::generic_category().message(errno);
-}
-
 void ReportSaveFailure(CModemWizardSheet& sheet, const std::string& path,
                        const std::string& reason) {
   sheet.ui().ShowError(FormatText(msg::kConfigurationNotSaved, path.c_str(), reason.c_str()));
@@ -404,7 +390,8 @@ ConfigurationFile ReadConfiguration(const ProfileFile& profile, const Configurat
 }
 
 bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path) {
-  if (const std::optional<std::string> error = ReadError(path)) {
+  // A save must not replace a file it could not read: the keys of other programs in it would go.
+  if (const std::optional<std::string> error = ReadabilityProblem(path)) {
     ReportSaveFailure(sheet, path, *error);
     return false;
   }

@@ -443,4 +443,16 @@ SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes
   return {};
 }
 
+std::optional<std::string> ReadabilityProblem(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    close(fd);
+    return std::nullopt;
+  }
+  if (errno == ENOENT) {
+    return std::nullopt;
+  }
+  return std::generic_category().message(errno);
+}
+
 }  // namespace orvant

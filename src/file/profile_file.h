@@ -117,6 +117,10 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
                               const std::string& key, const std::string& fallback,
                               std::size_t buffer_size = 1024);
 
+// Why an existing file cannot be opened for reading (the system's reason), or nothing when it
+// can, or when there is no file at all.
+std::optional<std::string> ReadabilityProblem(const std::string& path);
+
 // Writes a file atomically: temporary file beside it, flush, rename over the old one.
 SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes);
 

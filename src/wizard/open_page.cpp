@@ -13,6 +13,7 @@
 #include "app/version.h"
 #include "config/self_dial_settings.h"
 #include "file/configuration_file.h"
+#include "file/profile_file.h"
 #include "res/countries.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -22,20 +23,6 @@
 #include "wizard/wizard_sheet.h"
 
 namespace orvant {
-
-namespace {
-
-// Why an existing file cannot be read, or nothing when it can.
-std::optional<std::string> ReadError(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) {
-    close(fd);
-    return std::nullopt;
-  }
-  return std::generic_category().message(errno);
-}
-
-}  // namespace
 
 COpenPage::COpenPage(CModemWizardSheet& sheet)
     : WizardPage(sheet, PageId::Open), modem_type_text_(res::Text(ids::kAutoDetectModemType)) {
@@ -133,7 +120,7 @@ bool COpenPage::OpenConfigurationFile(const std::string& path) {
     sheet_.ui().ShowMessage(std::string(msg::kFileNotFound) + path);
     return false;
   }
-  if (const std::optional<std::string> error = ReadError(path)) {
+  if (const std::optional<std::string> error = ReadabilityProblem(path)) {
     sheet_.ui().ShowError(FormatText(msg::kConfigurationNotOpened, path.c_str(), error->c_str()));
     return false;
   }

@@ -9,6 +9,8 @@
 #include "link/scripted_line.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "sim/sim_line.h"
+#include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
 #include "wizard/modem_model.h"
 
@@ -81,6 +83,22 @@ TEST_F(TerminalTest, PortThatCannotOpenShowsTheTimeoutMessage) {
   EXPECT_FALSE(session.Open(ComSettings{}, GeneralPurpose));
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{res::Text(ids::kMsgTimeoutOpeningPort)});
   EXPECT_TRUE(modem.writes.empty());
+}
+
+// The system's reason (here: no device on the port) follows the timeout text, so the person
+// learns what to do about it (plug the adapter in, join the dialout group ...).
+TEST(TerminalOpenFailureTest, ShowsTheReasonAfterTheTimeoutMessage) {
+  VirtualClock clock;
+  RecordingUi ui;
+  SimulatedModem modem{SimulatedModemSpec(GeneralPurpose)};
+  SimulatedLines lines(modem, clock);
+  lines.SetPortIndex(1);
+  TerminalLineBuffer received;
+  TerminalSession session(ui, clock, lines, received);
+  EXPECT_FALSE(session.Open(ComSettings{}, GeneralPurpose));
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{res::Text(ids::kMsgTimeoutOpeningPort) +
+                                                    "\n\n" + lines.LastOpenError()});
+  EXPECT_NE(lines.LastOpenError().find("COM1 has no device"), std::string::npos);
 }
 
 TEST_F(TerminalTest, EscapeSequenceThatCannotBeWrittenClosesThePort) {
