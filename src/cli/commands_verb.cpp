@@ -16,6 +16,7 @@
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
 #include "wizard/command_slots.h"
+#include "wizard/modem_write.h"
 #include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
@@ -198,6 +199,8 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (options->firmware) {
     sheet.identity.firmware = *options->firmware;
   }
+  // What a write sends: the settings as the pages tidy them on the way to the write page.
+  PrepareConfigurationAsShown(sheet);
   BuildCommandStrings(sheet);
   PrintSlots(sheet.command_slots, io.out);
   return 0;

@@ -156,14 +156,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (const std::optional<int> stop = SettleAttachedModel(sheet, *options, file_model, io)) {
     return *stop;
   }
-  // The general modem page as the wizard shows it before the write page: a speed the model
-  // does not offer, or an RS485/RS422 port in use, corrects the settings first.
-  sheet.SetActivePage(PageId::Modem);
-  // The self-dial page tidies its settings whenever it is shown (no second number without a
-  // first, one resend without an acknowledgement); the write sends them as the wizard would.
-  if (sheet.identity.model == SelfDialing) {
-    sheet.self_dial_page.RefreshSelfDialControls();
-  }
+  PrepareConfigurationAsShown(sheet);
   if (!ValidateAndWriteConfiguration(sheet)) {
     io.err << "orvant-cli write: the configuration was not written completely\n";
     return 1;

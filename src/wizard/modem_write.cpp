@@ -60,4 +60,11 @@ bool WriteConfigurationToModem(CModemWizardSheet& sheet) {
   return true;
 }
 
+void PrepareConfigurationAsShown(CModemWizardSheet& sheet) {
+  sheet.SetActivePage(PageId::Modem);
+  if (sheet.identity.model == SelfDialing) {
+    sheet.self_dial_page.RefreshSelfDialControls();
+  }
+}
+
 }  // namespace orvant

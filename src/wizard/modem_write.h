@@ -14,6 +14,13 @@ class CModemWizardSheet;
 // whether everything was written.
 bool WriteConfigurationToModem(CModemWizardSheet& sheet);
 
+// Tidies the settings as the wizard does on the way to the write page, for front ends that
+// write a loaded file without showing the pages: the general modem page corrects a speed the
+// model does not offer and the settings an RS485/RS422 port in use forbids; the self-dial page
+// drops what its other settings rule out (no second number without a first ...). Leaves the
+// general modem page active.
+void PrepareConfigurationAsShown(CModemWizardSheet& sheet);
+
 // The same without the success box, for front ends that report success their own way.
 bool ValidateAndWriteConfiguration(CModemWizardSheet& sheet);
 

@@ -97,6 +97,24 @@ TEST_F(CommandsVerbTest, ModelOptionOverridesTheFilesModel) {
   EXPECT_NE(run.out.find("rs485_setup_final_pass\tC00001604001A\n"), std::string::npos);
 }
 
+// The slots are those a write would send: the pages tidy the loaded settings first, as they do
+// on the way to the write page. A model-3 file with a two-wire port forces echo off and flow
+// control "None", and a speed the model's list lacks falls back to "9600".
+TEST_F(CommandsVerbTest, PrintsTheSettingsAsThePagesTidyThem) {
+  const std::string rs485_file = temp_ / "station.qmx";
+  std::ofstream(rs485_file, std::ios::binary) << "[Modem Settings]\r\n"
+                                                 "Modem Type=ORVANT-3 (Modem with RS485 Port)\r\n"
+                                                 "Flow Control=Hardware (RTS/CTS)\r\n"
+                                                 "Detect Speed=Fixed Speed\r\n"
+                                                 "Speed=56000\r\n"
+                                                 "[RS422/RS485 Settings]\r\n"
+                                                 "RS422/RS485 Mode=2 Wire RS485 Half Duplex\r\n";
+  const Outcome run = RunCli({"commands", rs485_file, "--revision", "Rev 2"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("setup\tATE0&D0&K0S0=1S24=0\\r\\n\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("speed\tAT+MS=V34,0,9600,9600\\r\\n\n"), std::string::npos) << run.out;
+}
+
 TEST_F(CommandsVerbTest, MissingFileFailsWithAMessage) {
   const std::string missing = temp_ / "nowhere.qmx";
   const Outcome run = RunCli({"commands", missing});
