@@ -51,9 +51,8 @@ const std::vector<int>& ComBaudRateIds(int32_t model) {
   static const std::vector<int> modem_chip = {kBaud300,   kBaud1200,  kBaud2400,
                                               kBaud4800,  kBaud9600,  kBaud19200,
                                               kBaud38400, kBaud57600, kBaud115200};
-  static const std::vector<int> any = {kBaud300,   kBaud1200,  kBaud2400,  kBaud4800,
-                                       kBaud9600,  kBaud14400, kBaud19200, kBaud38400,
-                                       kBaud57600, kBaud115200};
+  static const std::vector<int> any = {kBaud300,   kBaud1200,  kBaud2400,  kBaud4800,  kBaud9600,
+                                       kBaud14400, kBaud19200, kBaud38400, kBaud57600, kBaud115200};
   switch (model) {
     case SelfDialing:
     case Rs485Port:
@@ -88,7 +87,9 @@ std::string ComSettingsProblems(const ComSettings& settings, int32_t model) {
   return report.Empty() ? std::string() : report.Text();
 }
 
-void CComPage::OnFirstActivation() { DisplayComSettings(true); }
+void CComPage::OnFirstActivation() {
+  DisplayComSettings(true);
+}
 
 void CComPage::OnActivate() {
   WizardPage::OnActivate();
@@ -98,8 +99,8 @@ void CComPage::OnActivate() {
 
 void CComPage::FillComLists() {
   controls_.baud_rate = ListFromIds(ComBaudRateIds(sheet_.identity.model));
-  controls_.parity = ListFromIds({ids::kParityEven, ids::kParityOdd, ids::kParityNone,
-                                  ids::kParityMark, ids::kParitySpace});
+  controls_.parity = ListFromIds(
+      {ids::kParityEven, ids::kParityOdd, ids::kParityNone, ids::kParityMark, ids::kParitySpace});
   controls_.data_bits = ListFromIds({ids::kDataBits7, ids::kDataBits8});
   controls_.stop_bits = ListFromIds({ids::kStopBits1, ids::kStopBits2});
   controls_.flow_control = ListFromIds({ids::kFlowNone, ids::kFlowHardware, ids::kFlowSoftware});
@@ -159,7 +160,9 @@ bool CComPage::ValidateComPage() {
   return false;
 }
 
-bool CComPage::DetectModem() { return orvant::DetectModem(sheet_); }
+bool CComPage::DetectModem() {
+  return orvant::DetectModem(sheet_);
+}
 
 void CComPage::AfterDetection() {
   controls_.band = UpdateHeaderBand(sheet_.identity);
@@ -168,8 +171,7 @@ void CComPage::AfterDetection() {
 }
 
 bool CComPage::OnWizardNext() {
-  const bool auto_detect =
-      sheet_.open_page.ModemTypeText() == res::Text(ids::kAutoDetectModemType);
+  const bool auto_detect = sheet_.open_page.ModemTypeText() == res::Text(ids::kAutoDetectModemType);
   if (auto_detect && sheet_.identity.detected == 0) {
     sheet_.RunDetectModemDialog();
     FillComLists();

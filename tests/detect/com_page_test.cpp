@@ -54,8 +54,9 @@ TEST_F(ComPageTest, AStoredSpeedTheModelLacksShowsNoSelectionAndIsRefused) {
   EXPECT_EQ(sheet.com.saved, 0);
 
   EXPECT_FALSE(sheet.com_page.ValidateComPage());
-  EXPECT_EQ(ui.Messages().back(), "The following errors were found:\n\n"
-                                  "* Invalid baud rate selected.\n");
+  EXPECT_EQ(ui.Messages().back(),
+            "The following errors were found:\n\n"
+            "* Invalid baud rate selected.\n");
 }
 
 TEST_F(ComPageTest, ListsSelectByPrefixIgnoringCase) {
