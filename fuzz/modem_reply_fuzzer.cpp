@@ -24,8 +24,8 @@ void Check(bool condition, const char* what) {
 }
 
 constexpr orvant::ResponseKind kKinds[] = {
-    orvant::AnyReply,          orvant::OkReply, orvant::SelfDialReply, orvant::SelfDialAny,
-    orvant::SelfDialAttention, orvant::PortReply, orvant::PortAny,     orvant::PortAttention};
+    orvant::AnyReply,          orvant::OkReply,   orvant::SelfDialReply, orvant::SelfDialAny,
+    orvant::SelfDialAttention, orvant::PortReply, orvant::PortAny,       orvant::PortAttention};
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
+mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp')
 [ ${#files[@]} -eq 0 ] && exit 0
 if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/orvant-format.$$; then
   grep -E '^[^ ].*(warning|error):' /tmp/orvant-format.$$ | cut -d: -f1 | sort -u | sed 's/^/not formatted: /' >&2

@@ -1,4 +1,5 @@
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A file that would grow past the file size limit fails to save with "File too large" and
+  // the old file kept, instead of the signal ending the program half-way through the save.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   return orvant::cli::Run(args, std::cin, std::cout, std::cerr);
 }

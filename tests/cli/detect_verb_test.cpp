@@ -126,8 +126,13 @@ TEST(DetectVerbTest, PrintsWhatTheDetectionFound) {
 TEST(DetectVerbTest, PortThatCannotBeOpenedSaysWhy) {
   const DetectRun run = Detect({GeneralPurpose, "Rev 2", 0}, {"--com", "3"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("ERROR: Timeout opening COM port."), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("COM3 has no device"), std::string::npos) << run.err;
+  // The reason follows the timeout text, once.
+  const std::size_t timeout = run.err.find("ERROR: Timeout opening COM port.");
+  const std::size_t reason = run.err.find("COM3 has no device");
+  ASSERT_NE(timeout, std::string::npos) << run.err;
+  ASSERT_NE(reason, std::string::npos) << run.err;
+  EXPECT_GT(reason, timeout) << run.err;
+  EXPECT_EQ(run.err.find("COM3 has no device", reason + 1), std::string::npos) << run.err;
 }
 
 TEST(DetectVerbTest, AsksUntilAnAnswerNamesAModel) {

@@ -146,7 +146,8 @@ TEST_F(AdvancedPageTest, AValidationThatCannotOpenThePortWithdrawsAnEarlierAccep
   EXPECT_FALSE(page().PasswordValidated());
   EXPECT_FALSE(controls().write_password_enabled);
   EXPECT_EQ(modem->ui.Messages().back(),
-            "ERROR: Timeout opening COM port. Make sure the device exists and is not in use.");
+            "ERROR: Timeout opening COM port. Make sure the device exists and is not in use.\n\n"
+            "Device or resource busy: another program holds the simulated modem's port.");
 }
 
 TEST_F(AdvancedPageTest, WritingANewPasswordMakesItTheCurrentOneForLaterWrites) {

@@ -457,7 +457,8 @@ TEST_F(ModemWriteSequenceTest, APortThatCannotBeOpenedSendsNothing) {
   EXPECT_TRUE(modem->SentBytes().empty());
   EXPECT_EQ(modem->ui.Messages(),
             (Entries{"ERROR: Timeout opening COM port. Make sure the device exists and is not in "
-                     "use."}));
+                     "use.\n\nDevice or resource busy: another program holds the simulated "
+                     "modem's port."}));
   EXPECT_EQ(modem->sheet.modem.written, 0);
 }
 

@@ -599,7 +599,8 @@ TEST_F(SelfDialJobTest, APortHeldByAnotherProgramSendsNothing) {
   EXPECT_NE(page().ReadModemInformation(), 0);
   EXPECT_TRUE(sim.SentBytes().empty());
   const std::string timeout =
-      "ERROR: Timeout opening COM port. Make sure the device exists and is not in use.";
+      "ERROR: Timeout opening COM port. Make sure the device exists and is not in use.\n\n"
+      "Device or resource busy: another program holds the simulated modem's port.";
   EXPECT_EQ(sim.ui.Messages(), std::vector<std::string>(3, timeout));
 }
 

@@ -202,7 +202,8 @@ TEST(DetectModemDialogTest, ClosingWithoutModelTellsThePersonAndTakesTheOpenPage
     EXPECT_EQ(bench.sheet.identity, c.identity);
     std::vector<std::string> expected;
     if (c.closing == Closing::DetectFindsNothing) {
-      expected.push_back(res::Text(ids::kMsgTimeoutOpeningPort));
+      expected.push_back(res::Text(ids::kMsgTimeoutOpeningPort) + "\n\n" +
+                         bench.lines.LastOpenError());
     }
     if (!c.message.empty()) {
       expected.push_back(c.message);

@@ -339,7 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case("SilentLineIsNoModem", Scripted({}), kNothing, VersionWithoutMicrocontroller()),
         // --- failures ----------------------------------------------------------------------
         Case("PortMissing", Sim(GeneralPurpose, "Rev 2", 0, {}, false, kModemPort + 1), kNothing,
-             Timeline(), {res::Text(ids::kMsgTimeoutOpeningPort)}),
+             Timeline(),
+             {res::Text(ids::kMsgTimeoutOpeningPort) +
+              "\n\nCOM3 has no device: the simulated modem is on COM4."}),
         Case("AttentionWriteFails", Sim(SelfDialing, "Rev 2", 0, {"drop-after:2"}), kNothing,
              Timeline().Write("++", 0), {std::string(msg::kCouldNotSendCommands)}, 0),
         Case("DirectWriteWithoutMicrocontrollerFails",

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs every benchmark on the plain optimised build (build/, with the benchmark programs):
+# the modem jobs over a pseudo-terminal (each model's detection and write: wall time over the
+# settle times, and the cost of each exchange beyond them), the wizard's start to first paint,
+# opening a configuration file, the terminal under a stream, and peak memory. Each prints its
+# figures and its target; the script fails when any target is missed. About four minutes.
+# Usage: bench/run-all.sh
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ORVANT_BUILD_DIR:-$root/build}
+export ORVANT_BIN_DIR=$build/src
+
+"$root/scripts/setup.sh"
+ORVANT_BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null || exit 1
+cmake -S "$root" -B "$build" -DORVANT_BUILD_BENCH=ON >/dev/null &&
+  cmake --build "$build" -j2 >/dev/null || exit 1
+
+failed=()
+run() {
+  local name=$1
+  shift
+  echo "== $name"
+  "$@" || failed+=("$name")
+}
+run "modem jobs" "$build/bench/bench_link_jobs" "$build/src/orvant-modem-sim"
+run "start-up" "$root/bench/startup.sh" 10
+run "open a file" "$root/bench/open_file.sh"
+run "terminal stream" "$root/bench/terminal.sh"
+run "memory" "$root/bench/memory.sh"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "missed: ${failed[*]}"
+  exit 1
+fi
+echo "every target met"
