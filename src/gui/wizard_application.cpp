@@ -95,7 +95,7 @@ int RunWizardApplication(int argc, char** argv) {
   std::optional<SimulatedModem> simulated_modem;
   std::optional<SimulatedLines> simulated_lines;
   if (command_line.simulated_model != 0) {
-    simulated_modem.emplace(SimulatedModemSpec{command_line.simulated_model, "", 0});
+    simulated_modem.emplace(SimulatedModemVariant{command_line.simulated_model, "", 0});
     simulated_lines.emplace(*simulated_modem, clock);
   }
   LineProvider& lines =

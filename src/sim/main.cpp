@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (options.faults.drop_at_ms >= 0) {
     options.faults.drop_at_ms += clock.NowMs();  // given from the start of the run
   }
-  SimulatedModem modem(options.spec, options.faults);
+  SimulatedModem modem(options.variant, options.faults);
 
   std::FILE* log = nullptr;
   if (!options.log_path.empty()) {

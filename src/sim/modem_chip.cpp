@@ -14,7 +14,7 @@ namespace {
 enum ChipMask : uint8_t { kChip336 = 1, kChip56k = 2, kBothChips = 3 };
 
 // A setting that a basic command changes ("E1", "&K3", "%DC0") and AT&V shows.
-struct SettingSpec {
+struct SettingEntry {
   const char* name;
   int32_t min;
   int32_t max;
@@ -23,7 +23,7 @@ struct SettingSpec {
 };
 
 // In the order AT&V shows them.
-constexpr SettingSpec kSettings[] = {
+constexpr SettingEntry kSettings[] = {
     {"B", 0, 1, 0, kBothChips},   {"E", 0, 1, 1, kBothChips},
     {"L", 0, 3, 2, kBothChips},   {"M", 0, 3, 1, kBothChips},
     {"N", 0, 1, 1, kBothChips},   {"Q", 0, 1, 0, kBothChips},
@@ -152,10 +152,10 @@ bool AcceptablePassword(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
-const SettingSpec* FindSetting(const std::string& name) {
-  for (const SettingSpec& spec : kSettings) {
-    if (name == spec.name) {
-      return &spec;
+const SettingEntry* FindSetting(const std::string& name) {
+  for (const SettingEntry& variant : kSettings) {
+    if (name == variant.name) {
+      return &variant;
     }
   }
   return nullptr;
@@ -173,15 +173,16 @@ std::string_view ModemChip::Cursor::TakeRest() {
   return rest;
 }
 
-ModemChip::ModemChip(const SimulatedModemSpec& spec) : spec_(CompleteModemSpec(spec)) {
+ModemChip::ModemChip(const SimulatedModemVariant& variant)
+    : variant_(CompleteModemVariant(variant)) {
   active_ = FactoryProfile();
   stored_ = {active_, active_};
 }
 
 AtProfile ModemChip::FactoryProfile() const {
-  const uint8_t chip = Has56kChip(spec_.model) ? kChip56k : kChip336;
+  const uint8_t chip = Has56kChip(variant_.model) ? kChip56k : kChip336;
   AtProfile profile;
-  for (const SettingSpec& setting : kSettings) {
+  for (const SettingEntry& setting : kSettings) {
     if ((setting.chips & chip) != 0) {
       profile.values[setting.name] = setting.factory;
     }
@@ -194,9 +195,9 @@ AtProfile ModemChip::FactoryProfile() const {
   for (const SRegisterFactory& entry : kSRegisterFactory) {
     profile.values[SRegisterName(entry.number)] = entry.value;
   }
-  if (Has56kChip(spec_.model)) {
+  if (Has56kChip(variant_.model)) {
     profile.modulation = "V92,1,0,0,0,56000";
-  } else if (spec_.revision == "Rev 1") {
+  } else if (variant_.revision == "Rev 1") {
     profile.modulation = "11,1,300,33600";
   } else {
     profile.modulation = "V34,1,300,33600";
@@ -210,7 +211,7 @@ void ModemChip::PowerOn() {
 }
 
 bool ModemChip::BlocksAfterPowerOn() const {
-  if (!Has56kChip(spec_.model)) {
+  if (!Has56kChip(variant_.model)) {
     return false;
   }
   const auto& values = stored_[0].values;
@@ -233,19 +234,19 @@ bool ModemChip::SRegisterExists(int32_t number) const {
     return false;
   }
   if (number == kPowerSave336) {
-    return !Has56kChip(spec_.model);
+    return !Has56kChip(variant_.model);
   }
   if (number == kPowerSave56k) {
-    return Has56kChip(spec_.model);
+    return Has56kChip(variant_.model);
   }
   return true;
 }
 
 std::size_t ModemChip::NumberCapacity() const {
-  if (Has56kChip(spec_.model)) {
+  if (Has56kChip(variant_.model)) {
     return 40;
   }
-  return spec_.revision == "Rev 3" ? 31 : 32;
+  return variant_.revision == "Rev 3" ? 31 : 32;
 }
 
 std::string ModemChip::ResultText(AtResult result) const {
@@ -397,8 +398,8 @@ ModemChip::Step ModemChip::SetOrAct(const std::string& name, int32_t value, bool
   if (name == "T" || name == "P") {
     return had_digits ? Refused() : Step{};
   }
-  const SettingSpec* setting = FindSetting(name);
-  const uint8_t chip = Has56kChip(spec_.model) ? kChip56k : kChip336;
+  const SettingEntry* setting = FindSetting(name);
+  const uint8_t chip = Has56kChip(variant_.model) ? kChip56k : kChip336;
   if (setting == nullptr || (setting->chips & chip) == 0 || value < setting->min ||
       value > setting->max) {
     return Refused();
@@ -469,7 +470,7 @@ ModemChip::Step ModemChip::Modulation(Cursor& cursor) {
   if (fields.size() > 6) {
     return Refused();
   }
-  const bool chip_56k = Has56kChip(spec_.model);
+  const bool chip_56k = Has56kChip(variant_.model);
   const std::string modulation = UpperText(fields[0]);
   bool known = WholeNumber(modulation).has_value() && *WholeNumber(modulation) <= 127;
   for (const char* name : kModulations336) {
@@ -499,7 +500,7 @@ ModemChip::Step ModemChip::Modulation(Cursor& cursor) {
 
 ModemChip::Step ModemChip::SerialRate(Cursor& cursor) {
   const ParsedNumber rate = TakeNumber(cursor.line, cursor.pos);
-  if (!Has56kChip(spec_.model) || !rate.had_digits || rate.too_long ||
+  if (!Has56kChip(variant_.model) || !rate.had_digits || rate.too_long ||
       std::find(std::begin(kSerialRates), std::end(kSerialRates), rate.value) ==
           std::end(kSerialRates)) {
     return Refused();
@@ -509,7 +510,7 @@ ModemChip::Step ModemChip::SerialRate(Cursor& cursor) {
 }
 
 ModemChip::Step ModemChip::PasswordCommand(Cursor& cursor) {
-  if (spec_.model != 5) {
+  if (variant_.model != 5) {
     return Refused();
   }
   if (cursor.Peek() != '=') {
@@ -539,7 +540,7 @@ ModemChip::Step ModemChip::PasswordCommand(Cursor& cursor) {
 }
 
 ModemChip::Step ModemChip::LocationPasswordCommand(Cursor& cursor) {
-  if (spec_.model != 5 || cursor.Peek() != '0') {
+  if (variant_.model != 5 || cursor.Peek() != '0') {
     return Refused();
   }
   ++cursor.pos;
@@ -559,15 +560,15 @@ ModemChip::Step ModemChip::Information(int32_t which) const {
   Step step;
   switch (which) {
     case 0:
-      step.info = FormatText("ORVANT-%d", static_cast<int>(spec_.model));
+      step.info = FormatText("ORVANT-%d", static_cast<int>(variant_.model));
       break;
     case 1:
-      step.info = Has56kChip(spec_.model) ? "8A5E" : "2F6A";
+      step.info = Has56kChip(variant_.model) ? "8A5E" : "2F6A";
       break;
     case 2:
       break;
     case 3:
-      step.info = VersionText(spec_);
+      step.info = VersionText(variant_);
       break;
     case 4:
       step.info = "ORVANT Industrial Modem Family";
@@ -581,7 +582,7 @@ ModemChip::Step ModemChip::Information(int32_t which) const {
 
 std::string ModemChip::ProfileReport(const AtProfile& profile) const {
   std::string settings;
-  for (const SettingSpec& setting : kSettings) {
+  for (const SettingEntry& setting : kSettings) {
     const auto found = profile.values.find(setting.name);
     if (found != profile.values.end()) {
       settings += FormatText("%s%s%d", settings.empty() ? "" : " ", setting.name,
@@ -589,7 +590,7 @@ std::string ModemChip::ProfileReport(const AtProfile& profile) const {
     }
   }
   std::string registers;
-  const int32_t power_save = Has56kChip(spec_.model) ? kPowerSave56k : kPowerSave336;
+  const int32_t power_save = Has56kChip(variant_.model) ? kPowerSave56k : kPowerSave336;
   for (int32_t number = 0; number <= 12; ++number) {
     registers += FormatText("S%02d:%03d ", static_cast<int>(number),
                             static_cast<int>(profile.values.at(SRegisterName(number))));
@@ -603,7 +604,7 @@ std::string ModemChip::StoredSettingsReport() const {
   std::string report = "ACTIVE PROFILE:\r\n" + ProfileReport(active_);
   report += "\r\nSTORED PROFILE 0:\r\n" + ProfileReport(stored_[0]);
   report += "\r\nSTORED PROFILE 1:\r\n" + ProfileReport(stored_[1]);
-  if (spec_.model == 5) {
+  if (variant_.model == 5) {
     report += FormatText("\r\nCALLBACK SECURITY: CBS%d\r\n", static_cast<int>(callback_security_));
   }
   // One line "0=<number> 1=<number>", which the wizard's read of the stored numbers parses.

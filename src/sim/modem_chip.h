@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/simulated_modem_spec.h"
+#include "sim/simulated_modem_variant.h"
 
 namespace orvant {
 
@@ -45,7 +45,7 @@ struct AtProfile {
 // power cycle; the active profile is loaded from stored profile 0 at power-on.
 class ModemChip {
  public:
-  explicit ModemChip(const SimulatedModemSpec& spec);
+  explicit ModemChip(const SimulatedModemVariant& variant);
 
   // Carries out one command line that begins with "AT" (or "at"), without its carriage return,
   // and answers in the chip's current result-code form (ATV, ATQ).
@@ -113,7 +113,7 @@ class ModemChip {
   bool SRegisterExists(int32_t number) const;
   std::size_t NumberCapacity() const;
 
-  SimulatedModemSpec spec_;
+  SimulatedModemVariant variant_;
   AtProfile active_;
   std::array<AtProfile, 2> stored_;
   std::array<std::string, 2> numbers_;

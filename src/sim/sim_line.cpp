@@ -39,7 +39,7 @@ std::string SimulatedLines::DeviceName(uint8_t port_index) {
   if (port_index != port_index_) {
     return {};
   }
-  return FormatText("simulated ORVANT-%d modem", static_cast<int>(modem_.spec().model));
+  return FormatText("simulated ORVANT-%d modem", static_cast<int>(modem_.variant().model));
 }
 
 SimulatedLine::SimulatedLine(SimulatedLines& lines) : lines_(lines) {

@@ -75,17 +75,17 @@ ParsedSimOptions ParseSimOptions(const std::vector<std::string>& args) {
         parsed.error = "--model needs a model number from 1 to 5, not \"" + value + "\"";
         return parsed;
       }
-      options.spec.model = *model;
+      options.variant.model = *model;
       model_given = true;
     } else if (name == "--revision") {
-      options.spec.revision = value;
+      options.variant.revision = value;
     } else if (name == "--firmware") {
       const std::optional<int32_t> firmware = ParseFirmwareText(value);
       if (!firmware) {
         parsed.error = "--firmware needs a version such as 1.06, not \"" + value + "\"";
         return parsed;
       }
-      options.spec.firmware = *firmware;
+      options.variant.firmware = *firmware;
     } else if (name == "--link") {
       options.link_path = value;
     } else if (name == "--log") {
@@ -108,13 +108,13 @@ ParsedSimOptions ParseSimOptions(const std::vector<std::string>& args) {
     parsed.error = "--model is required";
     return parsed;
   }
-  parsed.error = CheckModemSpec(options.spec);
+  parsed.error = CheckModemVariant(options.variant);
   return parsed;
 }
 
 std::string SimUsage() {
   return "Usage: orvant-modem-sim --model N [--revision \"Rev 2\"] [--firmware 1.06]\n"
-         "                        [--link PATH] [--log FILE] [--fault SPEC]...\n"
+         "                        [--link PATH] [--log FILE] [--fault FAULT]...\n"
          "                        [--until-stdin-closes]\n"
          "\n"
          "Serves one simulated ORVANT modem (model 1 to 5) on a pseudo-terminal and prints the\n"
@@ -128,7 +128,7 @@ std::string SimUsage() {
          "  --link PATH            also reach the terminal through this symbolic link\n"
          "  --log FILE             write every byte in both directions, with times\n"
          "  --until-stdin-closes   stop when standard input closes\n"
-         "  --fault SPEC           misbehave on request (may be repeated):\n" +
+         "  --fault FAULT           misbehave on request (may be repeated):\n" +
          std::string(kFaultUsage) +
          "\n"
          "Stops on SIGTERM or SIGINT; SIGUSR1 switches the modem off and on.\n";

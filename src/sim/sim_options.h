@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "sim/simulated_faults.h"
-#include "sim/simulated_modem_spec.h"
+#include "sim/simulated_modem_variant.h"
 
 namespace orvant {
 
 // What orvant-modem-sim was asked to do.
 struct SimProgramOptions {
-  SimulatedModemSpec spec;
+  SimulatedModemVariant variant;
   SimulatedFaults faults;
   std::string link_path;  // a symbolic link to the pseudo-terminal, removed at the end
   std::string log_path;   // the byte log of both directions
@@ -27,7 +27,7 @@ struct ParsedSimOptions {
 };
 
 // --model N (required) [--revision "Rev 2"] [--firmware 1.06] [--link PATH] [--log FILE]
-// [--fault SPEC]... [--until-stdin-closes] [--help]; every option also as --name=value.
+// [--fault FAULT]... [--until-stdin-closes] [--help]; every option also as --name=value.
 ParsedSimOptions ParseSimOptions(const std::vector<std::string>& args);
 
 // A firmware version as technicians write it, "1.06" (major, a dot, two digits of minor), as

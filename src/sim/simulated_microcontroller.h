@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/simulated_modem_spec.h"
+#include "sim/simulated_modem_variant.h"
 
 namespace orvant {
 

@@ -19,15 +19,15 @@ std::size_t CommandStart(const std::string& line) {
 
 }  // namespace
 
-SimulatedModem::SimulatedModem(const SimulatedModemSpec& spec, SimulatedFaults faults)
-    : spec_(CompleteModemSpec(spec)),
+SimulatedModem::SimulatedModem(const SimulatedModemVariant& variant, SimulatedFaults faults)
+    : variant_(CompleteModemVariant(variant)),
       faults_(std::move(faults)),
-      chip_(spec_),
+      chip_(variant_),
       last_received_ms_(kLongAgo),
       last_answer_ms_(kLongAgo) {
-  const MicrocontrollerKind kind = MicrocontrollerOf(spec_.model);
+  const MicrocontrollerKind kind = MicrocontrollerOf(variant_.model);
   if (kind != MicrocontrollerKind::None) {
-    microcontroller_.emplace(kind, spec_.firmware);
+    microcontroller_.emplace(kind, variant_.firmware);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "sim/modem_chip.h"
 #include "sim/simulated_faults.h"
 #include "sim/simulated_microcontroller.h"
-#include "sim/simulated_modem_spec.h"
+#include "sim/simulated_modem_variant.h"
 
 namespace orvant {
 
@@ -66,7 +66,7 @@ class SimulatedModem {
   // Length of the noise that replaces an answer under a garbage fault.
   static constexpr std::size_t kNoiseLength = 24;
 
-  explicit SimulatedModem(const SimulatedModemSpec& spec, SimulatedFaults faults = {});
+  explicit SimulatedModem(const SimulatedModemVariant& variant, SimulatedFaults faults = {});
 
   // The bytes of one write of the computer, arriving at now_ms. Answers how many bytes the
   // modem took: fewer than count when the line dropped during the write, 0 once it is down.
@@ -90,7 +90,7 @@ class SimulatedModem {
   std::string Received() const;
 
   SimulatedFaults& faults() { return faults_; }
-  const SimulatedModemSpec& spec() const { return spec_; }
+  const SimulatedModemVariant& variant() const { return variant_; }
   const ModemChip& chip() const { return chip_; }
   // nullptr on models 1, 4 and 5.
   const SimulatedMicrocontroller* microcontroller() const {
@@ -124,7 +124,7 @@ class SimulatedModem {
   void Emit(int64_t at_ms, const std::string& bytes, bool answer);
   void Drop();
 
-  SimulatedModemSpec spec_;
+  SimulatedModemVariant variant_;
   SimulatedFaults faults_;
   ModemChip chip_;
   std::optional<SimulatedMicrocontroller> microcontroller_;

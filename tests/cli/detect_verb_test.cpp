@@ -24,9 +24,9 @@ struct DetectRun {
 };
 
 // orvant-cli detect against one simulated modem on COM1, under a virtual clock.
-DetectRun Detect(const SimulatedModemSpec& spec, std::vector<std::string> options) {
+DetectRun Detect(const SimulatedModemVariant& variant, std::vector<std::string> options) {
   VirtualClock clock;
-  SimulatedModem modem(spec);
+  SimulatedModem modem(variant);
   SimulatedLines lines(modem, clock);
   ScopedLinkOverride link(lines, clock);
   std::vector<std::string> args = {"detect"};
@@ -44,7 +44,7 @@ DetectRun Detect(const SimulatedModemSpec& spec, std::vector<std::string> option
 
 struct VerbCase {
   const char* name;
-  SimulatedModemSpec spec;
+  SimulatedModemVariant variant;
   std::vector<std::string> options;
   int status;
   std::string out;
@@ -112,7 +112,7 @@ TEST(DetectVerbTest, PrintsWhatTheDetectionFound) {
   };
   for (const VerbCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DetectRun run = Detect(c.spec, c.options);
+    const DetectRun run = Detect(c.variant, c.options);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
     if (c.err_part.empty()) {

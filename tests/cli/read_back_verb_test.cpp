@@ -33,10 +33,10 @@ constexpr char kRs485File[] =
 // orvant-cli against one simulated modem on COM1, under a virtual clock.
 class ReadBackVerbTest : public ::testing::Test {
  protected:
-  void Attach(const SimulatedModemSpec& spec, SimulatedFaults faults = {}) {
+  void Attach(const SimulatedModemVariant& variant, SimulatedFaults faults = {}) {
     link_.reset();
     lines_.reset();
-    modem_ = std::make_unique<SimulatedModem>(spec, faults);
+    modem_ = std::make_unique<SimulatedModem>(variant, faults);
     lines_ = std::make_unique<SimulatedLines>(*modem_, clock_);
     link_ = std::make_unique<ScopedLinkOverride>(*lines_, clock_);
   }
@@ -121,7 +121,7 @@ TEST_F(ReadBackVerbTest, ReadsAnRs485ModemBackIntoTheSameFile) {
 TEST_F(ReadBackVerbTest, SavesNothingWhenItCannotReadBack) {
   struct Case {
     const char* name;
-    SimulatedModemSpec spec;
+    SimulatedModemVariant variant;
     std::string contents;
     int status;
     std::string err_part;
@@ -152,7 +152,7 @@ TEST_F(ReadBackVerbTest, SavesNothingWhenItCannotReadBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Attach(c.spec, c.faults);
+    Attach(c.variant, c.faults);
     const std::string file = File("plant.qmx", c.contents);
     EXPECT_EQ(RunVerb("read-back", {file}), c.status);
     EXPECT_EQ(out_.str(), "");

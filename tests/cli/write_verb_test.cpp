@@ -49,10 +49,10 @@ constexpr char kAdvancedFile[] =
 // orvant-cli write against one simulated modem on COM1, under a virtual clock.
 class WriteVerbTest : public ::testing::Test {
  protected:
-  void Attach(const SimulatedModemSpec& spec, SimulatedFaults faults = {}) {
+  void Attach(const SimulatedModemVariant& variant, SimulatedFaults faults = {}) {
     link_.reset();
     lines_.reset();
-    modem_ = std::make_unique<SimulatedModem>(spec, faults);
+    modem_ = std::make_unique<SimulatedModem>(variant, faults);
     lines_ = std::make_unique<SimulatedLines>(*modem_, clock_);
     link_ = std::make_unique<ScopedLinkOverride>(*lines_, clock_);
   }
@@ -140,7 +140,7 @@ TEST_F(WriteVerbTest, WritesTheMicrocontrollerModels) {
 TEST_F(WriteVerbTest, RefusesWhatCannotOrMustNotBeWritten) {
   struct Case {
     const char* name;
-    SimulatedModemSpec spec;
+    SimulatedModemVariant variant;
     std::string file;
     std::vector<std::string> options;
     int status;
@@ -204,7 +204,7 @@ TEST_F(WriteVerbTest, RefusesWhatCannotOrMustNotBeWritten) {
     SCOPED_TRACE(c.name);
     out_.str("");
     err_.str("");
-    Attach(c.spec, c.faults);
+    Attach(c.variant, c.faults);
     std::vector<std::string> args = {File(c.file)};
     args.insert(args.end(), c.options.begin(), c.options.end());
     EXPECT_EQ(Write(args), c.status);

@@ -20,7 +20,8 @@ class AdvancedPageTest : public ::testing::Test {
  protected:
   AdvancedPageTest() { Reset(); }
   void Reset(SimulatedFaults faults = {}) {
-    modem = std::make_unique<SimulatedSheet>(SimulatedModemSpec{Advanced56K, "Rev 2", 0}, faults);
+    modem =
+        std::make_unique<SimulatedSheet>(SimulatedModemVariant{Advanced56K, "Rev 2", 0}, faults);
     sheet().identity.model = Advanced56K;
     sheet().SetActivePage(PageId::Advanced);
   }

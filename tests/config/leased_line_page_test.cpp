@@ -108,7 +108,7 @@ class LeasedLineWriteTest : public ::testing::Test {
  protected:
   LeasedLineWriteTest() { Reset(); }
   void Reset(SimulatedFaults faults = {}) {
-    modem = std::make_unique<SimulatedSheet>(SimulatedModemSpec{LeasedLine, "Rev 2", 0}, faults);
+    modem = std::make_unique<SimulatedSheet>(SimulatedModemVariant{LeasedLine, "Rev 2", 0}, faults);
     modem->Detected(LeasedLine);
     modem->sheet.com.written = 0;
     modem->sheet.modem.written = 0;

@@ -358,7 +358,7 @@ class ModemWriteSequenceTest : public ::testing::Test {
   std::unique_ptr<SimulatedSheet> Modem(int32_t model, const std::string& baud = "9600",
                                         SimulatedFaults faults = {}) {
     auto simulated = std::make_unique<SimulatedSheet>(
-        SimulatedModemSpec{model, model >= LeasedLine ? "Rev 2" : "Rev 3", 0}, faults);
+        SimulatedModemVariant{model, model >= LeasedLine ? "Rev 2" : "Rev 3", 0}, faults);
     simulated->Detected(model, model >= LeasedLine ? "Rev 2" : "Rev 3");
     simulated->sheet.com.current.baud_rate = baud;
     simulated->sheet.com.written = 0;

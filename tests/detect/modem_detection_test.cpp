@@ -116,7 +116,7 @@ Timeline PortReattentionAndReset(Timeline timeline, const char* restore) {
 // The far end of the line: one modem of the family, or, for replies that no modem of the
 // family gives, a scripted one.
 struct FarEnd {
-  SimulatedModemSpec spec;
+  SimulatedModemVariant variant;
   std::vector<std::string> faults;  // as orvant-modem-sim takes them ("error:S")
   // Before the run the modem's own setup gets its block setting (self-dial bit 6, port block
   // byte), as a write of the person's configuration would leave it.
@@ -164,7 +164,7 @@ Outcome Detect(const FarEnd& far) {
   for (const std::string& fault : far.faults) {
     EXPECT_EQ(AddFault(fault, faults), "");
   }
-  SimulatedModem modem(far.spec, faults);
+  SimulatedModem modem(far.variant, faults);
   SimulatedLines sim_lines(modem, clock);
   sim_lines.SetPortIndex(far.modem_port);
   ScriptedModem scripted(clock);
@@ -182,11 +182,12 @@ Outcome Detect(const FarEnd& far) {
     if (controller == nullptr) {
       return -1;
     }
-    return controller
-        ->Memory()[far.spec.model == SelfDialing ? memory_map::kDialFlags : memory_map::kPortBlock];
+    return controller->Memory()[far.variant.model == SelfDialing ? memory_map::kDialFlags
+                                                                 : memory_map::kPortBlock];
   };
   if (far.blocked) {
-    StoreSetup(sim_lines, clock, far.spec.model == SelfDialing ? kSelfDialBlocked : kPortBlocked);
+    StoreSetup(sim_lines, clock,
+               far.variant.model == SelfDialing ? kSelfDialBlocked : kPortBlocked);
     EXPECT_GT(block_setting(), 0) << "the modem took the blocked setup";
     modem.ClearLog();
   }
@@ -248,7 +249,7 @@ FarEnd Sim(int32_t model, std::string revision, int32_t firmware,
            std::vector<std::string> faults = {}, bool blocked = false,
            uint8_t modem_port = kModemPort) {
   FarEnd far;
-  far.spec = {model, std::move(revision), firmware};
+  far.variant = {model, std::move(revision), firmware};
   far.faults = std::move(faults);
   far.blocked = blocked;
   far.modem_port = modem_port;

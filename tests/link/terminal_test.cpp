@@ -90,7 +90,7 @@ TEST_F(TerminalTest, PortThatCannotOpenShowsTheTimeoutMessage) {
 TEST(TerminalOpenFailureTest, ShowsTheReasonAfterTheTimeoutMessage) {
   VirtualClock clock;
   RecordingUi ui;
-  SimulatedModem modem{SimulatedModemSpec(GeneralPurpose)};
+  SimulatedModem modem{SimulatedModemVariant(GeneralPurpose)};
   SimulatedLines lines(modem, clock);
   lines.SetPortIndex(1);
   TerminalLineBuffer received;

@@ -28,7 +28,7 @@ class CommandLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLines, TakesTheModelsCommandsAndRefusesOthers) {
   const LineCase& c = GetParam();
-  ModemChip chip(SimulatedModemSpec{c.model, c.revision});
+  ModemChip chip(SimulatedModemVariant{c.model, c.revision});
   EXPECT_EQ(Accepted(chip, c.line), c.accepted) << c.line;
 }
 
@@ -58,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{1, "Rev 2", "AT!", false}));
 
 TEST(CommandLineTest, LineLongerThanTheBufferIsRefused) {
-  ModemChip chip(SimulatedModemSpec{1});
+  ModemChip chip(SimulatedModemVariant{1});
   EXPECT_TRUE(Accepted(chip, "AT" + std::string(kCommandLineLimit - 2, 'M')));
   EXPECT_FALSE(Accepted(chip, "AT" + std::string(kCommandLineLimit - 1, 'M')));
 }
 
 TEST(CommandLineTest, DialAndAnswerGiveUpAfterTheirAttempt) {
-  ModemChip chip(SimulatedModemSpec{1});
+  ModemChip chip(SimulatedModemVariant{1});
   const AtAnswer dial = chip.Execute("ATDT5551234");
   EXPECT_EQ(dial.bytes, "\r\nNO DIALTONE\r\n");
   EXPECT_EQ(dial.delay_ms, kCallAttemptMs);
@@ -105,7 +105,7 @@ TEST_P(EncodedLines, EveryLineOfAWriteIsTaken) {
     com.parity = "Even";
   }
   const ModemIdentity identity{c.model, 1, c.revision, 0};
-  ModemChip chip(SimulatedModemSpec{c.model, c.revision});
+  ModemChip chip(SimulatedModemVariant{c.model, c.revision});
   for (const std::string& line :
        {std::string("AT&F0W0\r\n"), BuildModemSetupString(modem, com, c.model),
         BuildSerialRateString(com, c.model), BuildPhoneString(numbers, 0),
@@ -156,7 +156,7 @@ class StoredNumbers : public ::testing::TestWithParam<NumbersCase> {};
 TEST_P(StoredNumbers, StoredSettingsShowTheNumbersWhereTheWizardFindsThem) {
   const NumbersCase& c = GetParam();
   for (int32_t model = 1; model <= 5; ++model) {
-    ModemChip chip(SimulatedModemSpec{model});
+    ModemChip chip(SimulatedModemVariant{model});
     ASSERT_TRUE(Accepted(chip, std::string("AT&Z0=") + c.first));
     ASSERT_TRUE(Accepted(chip, std::string("AT&Z1=") + c.second));
     chip.PowerOn();  // the numbers are kept without AT&W
@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, StoredNumbers,
 
 TEST(StoredNumberTest, RevisionThreeHoldsOneCharacterLess) {
   const std::string number(32, '5');
-  ModemChip rev2(SimulatedModemSpec{1, "Rev 2"});
-  ModemChip rev3(SimulatedModemSpec{1, "Rev 3"});
+  ModemChip rev2(SimulatedModemVariant{1, "Rev 2"});
+  ModemChip rev3(SimulatedModemVariant{1, "Rev 3"});
   EXPECT_TRUE(Accepted(rev2, "AT&Z0=" + number));
   EXPECT_FALSE(Accepted(rev2, "AT&Z0=" + number + "5"));
   EXPECT_FALSE(Accepted(rev3, "AT&Z0=" + number));
@@ -184,7 +184,7 @@ TEST(StoredNumberTest, RevisionThreeHoldsOneCharacterLess) {
 }
 
 TEST(ProfileTest, SavedSettingsSurvivePowerOnAndFactoryResetTouchesOnlyTheActiveOnes) {
-  ModemChip chip(SimulatedModemSpec{4});
+  ModemChip chip(SimulatedModemVariant{4});
   ASSERT_TRUE(Accepted(chip, "ATE0&K4&L2%DC1"));
   ASSERT_TRUE(Accepted(chip, "AT&W0"));
   ASSERT_TRUE(Accepted(chip, "AT&F0"));
@@ -200,7 +200,7 @@ TEST(ProfileTest, SavedSettingsSurvivePowerOnAndFactoryResetTouchesOnlyTheActive
 // --- password and callback security of the advanced 56K modem --------------------------------
 
 TEST(PasswordTest, SetupCommandsNeedTheValidatedPassword) {
-  ModemChip chip(SimulatedModemSpec{5});
+  ModemChip chip(SimulatedModemVariant{5});
   EXPECT_FALSE(Accepted(chip, "AT#S=NEWPASS"));
   EXPECT_FALSE(Accepted(chip, "AT#S=CBS2"));
   EXPECT_FALSE(Accepted(chip, "AT#CBN0=LOCATION"));
@@ -221,7 +221,7 @@ TEST(PasswordTest, SetupCommandsNeedTheValidatedPassword) {
 }
 
 TEST(PasswordTest, WrongPasswordLocksAgainAndUnacceptableValuesAreRefused) {
-  ModemChip chip(SimulatedModemSpec{5});
+  ModemChip chip(SimulatedModemVariant{5});
   ASSERT_TRUE(Accepted(chip, std::string("AT#S") + std::string(kFactoryPassword)));
   EXPECT_FALSE(Accepted(chip, "AT#S=CBS3"));
   EXPECT_FALSE(Accepted(chip, "AT#S="));

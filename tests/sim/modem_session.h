@@ -12,8 +12,8 @@ namespace orvant::testing {
 // current time and lets `wait_ms` pass, answering what the modem sent meanwhile.
 class ModemSession {
  public:
-  explicit ModemSession(const SimulatedModemSpec& spec, SimulatedFaults faults = {})
-      : modem(spec, std::move(faults)) {}
+  explicit ModemSession(const SimulatedModemVariant& variant, SimulatedFaults faults = {})
+      : modem(variant, std::move(faults)) {}
 
   std::string Send(std::string_view text, int64_t wait_ms) {
     modem.Receive(text.data(), text.size(), now);

@@ -32,8 +32,8 @@ void Write(SerialLine& line, std::string_view text) {
 
 class SimulatedLinesTest : public ::testing::Test {
  protected:
-  explicit SimulatedLinesTest(SimulatedModemSpec spec = {1}, SimulatedFaults faults = {})
-      : modem(spec, std::move(faults)), lines(modem, clock) {}
+  explicit SimulatedLinesTest(SimulatedModemVariant variant = {1}, SimulatedFaults faults = {})
+      : modem(variant, std::move(faults)), lines(modem, clock) {}
 
   VirtualClock clock;
   SimulatedModem modem;
@@ -99,7 +99,7 @@ class RunningClock : public Clock {
 
 TEST(SimulatedLinesClockTest, AnswersArriveAsAnyClockMovesOn) {
   RunningClock clock;
-  SimulatedModem modem(SimulatedModemSpec{1});
+  SimulatedModem modem(SimulatedModemVariant{1});
   SimulatedLines lines(modem, clock);
   auto line = lines.OpenLine(0);
   Write(*line, "AT\r\n");
@@ -148,7 +148,7 @@ TEST_F(SimulatedLinesTest, LineSettingsStayWithTheDriverBetweenOpens) {
 }
 
 TEST_F(SimulatedLinesTest, PortOpenedForMicrocontrollerWorkReachesIt) {
-  SimulatedModem self_dial(SimulatedModemSpec{2});
+  SimulatedModem self_dial(SimulatedModemVariant{2});
   SimulatedLines self_dial_lines(self_dial, clock);
   CSerialCommPort port(self_dial_lines);
   ASSERT_TRUE(port.Open(MicrocontrollerConfig(0)));
@@ -205,7 +205,7 @@ struct Step {
 
 struct JobCase {
   const char* what;
-  SimulatedModemSpec spec;
+  SimulatedModemVariant variant;
   bool microcontroller_port;  // 9600 8N1; otherwise the user's 19200 8N1
   std::vector<Step> steps;
   const char* last_reply_holds;
@@ -216,7 +216,7 @@ class WizardJobs : public ::testing::TestWithParam<JobCase> {};
 TEST_P(WizardJobs, RunWithoutAFailedStep) {
   const JobCase& c = GetParam();
   VirtualClock clock;
-  SimulatedModem modem(c.spec);
+  SimulatedModem modem(c.variant);
   SimulatedLines lines(modem, clock);
   RecordingUi ui;
   ComSettings com;
@@ -320,7 +320,7 @@ TEST(WizardJobTest, LateAnswerIsFoundAtTheFrontOfTheNextStepsReply) {
   VirtualClock clock;
   SimulatedFaults faults;
   AddFault("late:M:800", faults);
-  SimulatedModem modem(SimulatedModemSpec{2}, faults);
+  SimulatedModem modem(SimulatedModemVariant{2}, faults);
   SimulatedLines lines(modem, clock);
   RecordingUi ui;
   CSerialCommPort port(lines);
@@ -344,7 +344,7 @@ TEST(WizardJobTest, GarbageAnswerEndsAtItsNulAndFailsTheStep) {
   VirtualClock clock;
   SimulatedFaults faults;
   AddFault("garbage:AT&F0W0", faults);
-  SimulatedModem modem(SimulatedModemSpec{1}, faults);
+  SimulatedModem modem(SimulatedModemVariant{1}, faults);
   SimulatedLines lines(modem, clock);
   RecordingUi ui;
   ModemJob job(ui, clock, lines, MicrocontrollerConfig(0), "job", 3);

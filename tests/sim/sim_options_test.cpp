@@ -15,7 +15,7 @@ TEST(SimOptionsTest, TakesEveryOptionInBothSpellings) {
                        "late:AT&V:1500", "--until-stdin-closes"});
   ASSERT_EQ(parsed.error, "");
   const SimProgramOptions& options = parsed.options;
-  EXPECT_EQ(options.spec, (SimulatedModemSpec{2, "Rev 3", 0x0104}));
+  EXPECT_EQ(options.variant, (SimulatedModemVariant{2, "Rev 3", 0x0104}));
   EXPECT_EQ(options.link_path, "/tmp/modem");
   EXPECT_EQ(options.log_path, "/tmp/log");
   EXPECT_TRUE(options.until_stdin_closes);

@@ -101,7 +101,7 @@ class VersionQuery : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionQuery, TextShowsTheRevisionAsTheWizardReadsIt) {
   const VersionCase& c = GetParam();
-  ModemSession session(SimulatedModemSpec{c.model, c.revision});
+  ModemSession session(SimulatedModemVariant{c.model, c.revision});
   const std::string reply = session.At("ATI3");
 
   EXPECT_EQ(RevisionReadFrom(reply), c.revision) << reply;
@@ -194,7 +194,7 @@ TEST(BlockComPortTest, SelfDialBlockKeepsAtCommandsFromTheModemButNotTheAttentio
 }
 
 TEST(BlockComPortTest, OlderSelfDialFirmwareDoesNotKnowTheBlockBit) {
-  ModemSession session(SimulatedModemSpec{2, "Rev 2", 0x0105});
+  ModemSession session(SimulatedModemVariant{2, "Rev 2", 0x0105});
   session.AttendMicrocontroller();
   ASSERT_TRUE(Holds(session.Send("S0014001404B001024100020022", 500), "OKSD"));
   session.Send("X", 3500);
@@ -259,7 +259,7 @@ TEST_P(CommandFaults, ChangeTheAnswerOfTheCommandsTheyHit) {
   const FaultCase& c = GetParam();
   SimulatedFaults faults;
   ASSERT_EQ(AddFault(c.fault, faults), "");
-  ModemSession session(SimulatedModemSpec{c.model}, faults);
+  ModemSession session(SimulatedModemVariant{c.model}, faults);
   session.At("ATE0");
   std::string command = c.command;
   if (command.starts_with("@")) {
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FaultTest, GarbageHoldsNulAndEightBitBytes) {
   SimulatedFaults faults;
   AddFault("garbage:ATI3", faults);
-  ModemSession session(SimulatedModemSpec{1}, faults);
+  ModemSession session(SimulatedModemVariant{1}, faults);
   session.At("ATE0");
   const std::string reply = session.At("ATI3");
   ASSERT_EQ(reply.size(), SimulatedModem::kNoiseLength);
@@ -309,7 +309,7 @@ TEST(FaultTest, RefusedOrUnansweredCommandsAreNotCarriedOut) {
   SimulatedFaults faults;
   AddFault("error:AT&Z0", faults);
   AddFault("silence:AT&W0", faults);
-  ModemSession session(SimulatedModemSpec{1}, faults);
+  ModemSession session(SimulatedModemVariant{1}, faults);
   session.At("AT&Z0=5551234");
   session.At("ATE0");
   session.At("AT&W0");
@@ -320,7 +320,7 @@ TEST(FaultTest, RefusedOrUnansweredCommandsAreNotCarriedOut) {
 TEST(FaultTest, CountedFaultIsSpentAfterItsCommands) {
   SimulatedFaults faults;
   faults.commands.push_back({FaultKind::Error, "AT", 0, 1});
-  ModemSession session(SimulatedModemSpec{1}, faults);
+  ModemSession session(SimulatedModemVariant{1}, faults);
   EXPECT_TRUE(Holds(session.At("AT"), "ERROR"));
   EXPECT_FALSE(Holds(session.At("AT"), "ERROR"));
 }
@@ -328,14 +328,14 @@ TEST(FaultTest, CountedFaultIsSpentAfterItsCommands) {
 TEST(FaultTest, DoubleEchoEchoesEveryByteTwice) {
   SimulatedFaults faults;
   faults.double_echo = true;
-  ModemSession session(SimulatedModemSpec{1}, faults);
+  ModemSession session(SimulatedModemVariant{1}, faults);
   EXPECT_EQ(session.At("AT"), "AATT\r\r\n\n\r\nOK\r\n");
 }
 
 TEST(FaultTest, LineDropsAfterItsBytesAndTakesNothingMore) {
   SimulatedFaults faults;
   faults.drop_after_bytes = 5;
-  SimulatedModem modem(SimulatedModemSpec{1}, faults);
+  SimulatedModem modem(SimulatedModemVariant{1}, faults);
   EXPECT_EQ(modem.Receive("AT\r\n", 4, 0), 4u);
   EXPECT_FALSE(modem.LineDropped(0));
   EXPECT_EQ(modem.Receive("ATI3\r\n", 6, 100), 1u);
@@ -347,7 +347,7 @@ TEST(FaultTest, LineDropsAfterItsBytesAndTakesNothingMore) {
 TEST(FaultTest, LineDropsAtItsTimeAndAnswersInFlightAreLost) {
   SimulatedFaults faults;
   faults.drop_at_ms = 1005;
-  SimulatedModem modem(SimulatedModemSpec{1}, faults);
+  SimulatedModem modem(SimulatedModemVariant{1}, faults);
   modem.Receive("AT\r\n", 4, 1000);
   EXPECT_EQ(modem.NextEventMs(), 1000);  // the echo
   modem.TakeOutput(1000);
@@ -387,7 +387,7 @@ TEST(TimingTest, AShortCommandStringIsJudgedAfterAPause) {
 TEST(TimingTest, LateAnswerHoldsBackTheAnswersAfterIt) {
   SimulatedFaults faults;
   AddFault("late:M:800", faults);
-  ModemSession session(SimulatedModemSpec{2}, faults);
+  ModemSession session(SimulatedModemVariant{2}, faults);
   session.AttendMicrocontroller();
   EXPECT_EQ(session.Send("M", 500), "");
   // The next string's answer would be due first, but the dump is still on its way.

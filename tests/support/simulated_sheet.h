@@ -39,8 +39,8 @@ inline void PrintTo(const SentCommand& sent, std::ostream* out) {
 // A sheet with factory values whose modem jobs talk to one simulated modem on COM1, under a
 // virtual clock, with a recording Ui.
 struct SimulatedSheet {
-  explicit SimulatedSheet(const SimulatedModemSpec& spec, SimulatedFaults faults = {})
-      : modem(spec, std::move(faults)), lines(modem, clock), sheet(ui, clock, lines) {
+  explicit SimulatedSheet(const SimulatedModemVariant& variant, SimulatedFaults faults = {})
+      : modem(variant, std::move(faults)), lines(modem, clock), sheet(ui, clock, lines) {
     sheet.LoadFactoryDefaults();
   }
 

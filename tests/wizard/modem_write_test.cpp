@@ -18,7 +18,7 @@ using Texts = std::vector<std::string>;
 // the wizard on the general modem page (the page before the write page).
 std::unique_ptr<SimulatedSheet> DetectedModem(int32_t model, SimulatedFaults faults = {}) {
   const int32_t attached = model == NoModel ? GeneralPurpose : model;
-  auto modem = std::make_unique<SimulatedSheet>(SimulatedModemSpec{attached, "", 0}, faults);
+  auto modem = std::make_unique<SimulatedSheet>(SimulatedModemVariant{attached, "", 0}, faults);
   modem->sheet.Start();
   modem->sheet.OnConfigurationLoaded();
   modem->Detected(model, model >= LeasedLine ? "Rev 2" : "Rev 3");

@@ -10,11 +10,11 @@ namespace orvant {
 // Which modem of the family a simulation stands for: the model (1 general purpose, 2 self-
 // dialing, 3 RS485/RS422 port, 4 leased line, 5 advanced 56K), the revision of its modem chip
 // and, for models 2 and 3, the firmware of the microcontroller beside the modem.
-struct SimulatedModemSpec {
-  SimulatedModemSpec() = default;
+struct SimulatedModemVariant {
+  SimulatedModemVariant() = default;
   // {2}, {1, "Rev 3"}, {3, "Rev 2", 0x0102}.
-  SimulatedModemSpec(int32_t model_number, std::string chip_revision = {},
-                     int32_t firmware_version = 0)
+  SimulatedModemVariant(int32_t model_number, std::string chip_revision = {},
+                        int32_t firmware_version = 0)
       : model(model_number), revision(std::move(chip_revision)), firmware(firmware_version) {}
 
   int32_t model = 1;
@@ -25,7 +25,7 @@ struct SimulatedModemSpec {
   // Models 1, 4 and 5 have no microcontroller and keep 0.
   int32_t firmware = 0;
 
-  bool operator==(const SimulatedModemSpec&) const = default;
+  bool operator==(const SimulatedModemVariant&) const = default;
 };
 
 inline constexpr std::string_view kDefaultRevision = "Rev 2";
@@ -33,11 +33,11 @@ inline constexpr std::string_view kDefaultRevision = "Rev 2";
 inline constexpr int32_t kNewestSelfDialFirmware = 0x0106;
 inline constexpr int32_t kNewestPortFirmware = 0x0103;
 
-// Empty when the spec names a modem of the family, otherwise why not, in a technician's words.
-std::string CheckModemSpec(const SimulatedModemSpec& spec);
+// Empty when the variant names a modem of the family, otherwise why not, in a technician's words.
+std::string CheckModemVariant(const SimulatedModemVariant& variant);
 
-// The spec with the defaults filled in (revision, newest firmware).
-SimulatedModemSpec CompleteModemSpec(SimulatedModemSpec spec);
+// The variant with the defaults filled in (revision, newest firmware).
+SimulatedModemVariant CompleteModemVariant(SimulatedModemVariant variant);
 
 // The microcontroller beside the modem: the self-dial one (model 2), the RS485/RS422 port one
 // (model 3), or none.
@@ -50,6 +50,6 @@ bool Has56kChip(int32_t model);
 // The identification text of the modem chip, as "ATI3" shows it. Models 1 to 3 carry a "V"
 // (revision 1), a "P" (revision 2) or "CX" (revision 3); models 4 and 5 name their chip and
 // carry a "V".
-std::string VersionText(const SimulatedModemSpec& spec);
+std::string VersionText(const SimulatedModemVariant& variant);
 
 }  // namespace orvant
