@@ -230,14 +230,6 @@ void CModemWizardSheet::OnConfigurationLoaded() {
   identity.detected = 0;
 }
 
-void CModemWizardSheet::OnWriteSucceeded() {
-  Flags(ConfigPageId::Com).written = 1;
-  Flags(ConfigPageId::Modem).written = 1;
-  if (const auto page = ModelConfigPage(identity.model)) {
-    Flags(*page).written = 1;
-  }
-}
-
 std::optional<std::string> CModemWizardSheet::ExitQuestion() {
   bool saved = true;
   for (ConfigPageId page : kValidationOrder) {

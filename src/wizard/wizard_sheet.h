@@ -102,7 +102,6 @@ class CModemWizardSheet {
   int32_t& ShownFlag(ConfigPageId page) { return shown_[static_cast<std::size_t>(page)]; }
   void OnConfigurationSaved();
   void OnConfigurationLoaded();
-  void OnWriteSucceeded();
   // The exit question for the present flags, or nothing when all is saved and written.
   std::optional<std::string> ExitQuestion();
 

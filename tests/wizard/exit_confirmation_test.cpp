@@ -46,7 +46,8 @@ TEST_F(ExitConfirmationTest, AfterAnEditFinishAsksAboutSaveAndWriteAndYesFinishe
 TEST_F(ExitConfirmationTest, WrittenButNotSavedAsksAboutTheSave) {
   GoToWritePage(LeasedLine);
   sheet.leased_line.MarkEdited();
-  sheet.OnWriteSucceeded();
+  // A leased-line write that succeeded sets the written flags of the pages it wrote.
+  sheet.com.written = sheet.modem.written = sheet.leased_line.written = 1;
   EXPECT_EQ(sheet.ExitQuestion(), "Settings have not been saved. Do you wish to exit?");
 }
 
@@ -54,7 +55,7 @@ TEST_F(ExitConfirmationTest, SavingAfterWritingASelfDialConfigurationFinishesSil
   GoToWritePage(SelfDialing);
   sheet.self_dial.MarkEdited();
   sheet.modem.MarkEdited();
-  sheet.OnWriteSucceeded();
+  sheet.com.written = sheet.modem.written = sheet.self_dial.written = 1;
   sheet.OnConfigurationSaved();
   EXPECT_TRUE(sheet.Finish());
   EXPECT_TRUE(ui.events.empty());
