@@ -180,8 +180,7 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "orvant-cli commands: " << problem << "\n" << kUsage;
     return 2;
   }
-  if (const auto reason = UnreadableReason(options->file)) {
-    io.err << "orvant-cli commands: '" << options->file << "': " << *reason << "\n";
+  if (!CheckReadableFile("commands", options->file, io.err)) {
     return 1;
   }
   ConsoleUi ui = ConsoleUi::ForStreams(io);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ostream>
 
 #include "res/messages.h"
 #include "wizard/modem_model.h"
@@ -30,6 +31,14 @@ std::optional<std::string> UnreadableReason(const std::string& path) {
     return std::string("not a regular file");
   }
   return std::nullopt;
+}
+
+bool CheckReadableFile(std::string_view verb, const std::string& path, std::ostream& err) {
+  const std::optional<std::string> reason = UnreadableReason(path);
+  if (reason) {
+    err << "orvant-cli " << verb << ": '" << path << "': " << *reason << "\n";
+  }
+  return !reason;
 }
 
 std::string PortNameForMessages(int32_t device, const std::string& port_device) {

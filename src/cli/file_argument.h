@@ -1,7 +1,9 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvant::cli {
 
@@ -9,6 +11,10 @@ namespace orvant::cli {
 // folder, not a file", "cannot be read", "not a regular file"), or nothing when it can. Opens
 // without blocking, so a named pipe at that path cannot hang the tool.
 std::optional<std::string> UnreadableReason(const std::string& path);
+
+// For a verb's FILE argument: says on err why the file cannot be read ("orvant-cli VERB:
+// 'FILE': reason") and answers false; answers true when it can be read.
+bool CheckReadableFile(std::string_view verb, const std::string& path, std::ostream& err);
 
 // "COM3", or the device given with --port, for messages that name where the modem hangs.
 std::string PortNameForMessages(int32_t device, const std::string& port_device);

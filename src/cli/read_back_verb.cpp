@@ -102,8 +102,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "orvant-cli read-back: " << problem << "\n" << kUsage;
     return 2;
   }
-  if (const auto reason = UnreadableReason(options->file)) {
-    io.err << "orvant-cli read-back: '" << options->file << "': " << *reason << "\n";
+  if (!CheckReadableFile("read-back", options->file, io.err)) {
     return 1;
   }
 

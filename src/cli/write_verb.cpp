@@ -139,8 +139,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "orvant-cli write: " << problem << "\n" << kUsage;
     return 2;
   }
-  if (const auto reason = UnreadableReason(options->file)) {
-    io.err << "orvant-cli write: '" << options->file << "': " << *reason << "\n";
+  if (!CheckReadableFile("write", options->file, io.err)) {
     return 1;
   }
 

@@ -16,10 +16,6 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 QLineEdit* NamedEdit(const char* name, bool hidden_input, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QLatin1String(name));
@@ -27,13 +23,6 @@ QLineEdit* NamedEdit(const char* name, bool hidden_input, QWidget* parent) {
     edit->setEchoMode(QLineEdit::Password);
   }
   return edit;
-}
-
-QPushButton* NamedButton(std::string_view text, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  return button;
 }
 
 }  // namespace
@@ -45,30 +34,30 @@ AdvancedPageView::AdvancedPageView(CModemWizardSheet& sheet, QWidget* parent)
   validate_password_ = NamedButton(msg::kAdvancedValidatePassword, "validatePasswordButton", this);
   new_password_ = NamedEdit("newPassword", true, this);
   write_password_ = NamedButton(msg::kAdvancedWritePassword, "writePasswordButton", this);
-  callback_security_ = new QCheckBox(Text(msg::kAdvancedEnableCallback), this);
+  callback_security_ = new QCheckBox(ToQt(msg::kAdvancedEnableCallback), this);
   callback_security_->setObjectName(QStringLiteral("callbackSecurity"));
   location_password_ = NamedEdit("locationPassword", true, this);
   callback_phone_ = NamedEdit("callbackPhone", false, this);
   write_callback_ = NamedButton(msg::kAdvancedWriteCallback, "writeCallbackButton", this);
-  block_com_port_ = new QCheckBox(Text(msg::kBlockComPortTillConnected), this);
+  block_com_port_ = new QCheckBox(ToQt(msg::kBlockComPortTillConnected), this);
   block_com_port_->setObjectName(QStringLiteral("blockComPort"));
 
-  auto* validation = new QGroupBox(Text(msg::kAdvancedValidationGroup), this);
+  auto* validation = new QGroupBox(ToQt(msg::kAdvancedValidationGroup), this);
   auto* validation_form = new QFormLayout(validation);
-  validation_form->addRow(Text(msg::kAdvancedCurrentPasswordLabel), current_password_);
+  validation_form->addRow(ToQt(msg::kAdvancedCurrentPasswordLabel), current_password_);
   validation_form->addRow(validate_password_,
-                          new QLabel(Text(msg::kAdvancedFactoryPasswordNote), validation));
+                          new QLabel(ToQt(msg::kAdvancedFactoryPasswordNote), validation));
 
-  auto* change = new QGroupBox(Text(msg::kAdvancedChangePasswordGroup), this);
+  auto* change = new QGroupBox(ToQt(msg::kAdvancedChangePasswordGroup), this);
   auto* change_form = new QFormLayout(change);
-  change_form->addRow(Text(msg::kAdvancedNewPasswordLabel), new_password_);
+  change_form->addRow(ToQt(msg::kAdvancedNewPasswordLabel), new_password_);
   change_form->addRow(write_password_);
 
-  auto* callback = new QGroupBox(Text(msg::kAdvancedCallbackGroup), this);
+  auto* callback = new QGroupBox(ToQt(msg::kAdvancedCallbackGroup), this);
   auto* callback_form = new QFormLayout(callback);
   callback_form->addRow(callback_security_);
-  callback_form->addRow(Text(msg::kAdvancedLocationPasswordLabel), location_password_);
-  callback_form->addRow(Text(msg::kAdvancedCallbackPhoneLabel), callback_phone_);
+  callback_form->addRow(ToQt(msg::kAdvancedLocationPasswordLabel), location_password_);
+  callback_form->addRow(ToQt(msg::kAdvancedCallbackPhoneLabel), callback_phone_);
   callback_form->addRow(write_callback_);
 
   auto* page = static_cast<QVBoxLayout*>(layout());

@@ -23,10 +23,6 @@ QLinearGradient Vertical(const QRectF& area, const QColor& top, const QColor& bo
   return gradient;
 }
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 // A serial cable between two points on one height, with its plugs at both ends.
 void PaintCable(QPainter& painter, QPointF from, QPointF to) {
   painter.setPen(QPen(kCable, 2.6, Qt::SolidLine, Qt::RoundCap));
@@ -146,17 +142,17 @@ void PaintLeasedLineDiagram(QPainter& painter, const QRectF& area) {
   PaintModem(painter, near_modem);
   PaintModem(painter, far_modem);
 
-  PaintLabel(painter, QRectF(0.0, 78.0, 90.0, 44.0), Text(msg::kLeasedLineDiagramPc), true);
-  PaintLabel(painter, QRectF(338.0, 78.0, 90.0, 44.0), Text(msg::kLeasedLineDiagramThirdParty),
+  PaintLabel(painter, QRectF(0.0, 78.0, 90.0, 44.0), ToQt(msg::kLeasedLineDiagramPc), true);
+  PaintLabel(painter, QRectF(338.0, 78.0, 90.0, 44.0), ToQt(msg::kLeasedLineDiagramThirdParty),
              true);
   PaintLabel(painter, QRectF(pc.right(), 20.0, near_modem.left() - pc.right(), 16.0),
-             Text(msg::kLeasedLineDiagramRs232), false);
+             ToQt(msg::kLeasedLineDiagramRs232), false);
   PaintLabel(painter, QRectF(far_modem.right(), 20.0, device.left() - far_modem.right(), 16.0),
-             Text(msg::kLeasedLineDiagramRs232), false);
+             ToQt(msg::kLeasedLineDiagramRs232), false);
   PaintLabel(
       painter,
       QRectF(near_modem.center().x(), 64.0, far_modem.center().x() - near_modem.center().x(), 16.0),
-      Text(msg::kLeasedLineDiagramLeasedLine), true);
+      ToQt(msg::kLeasedLineDiagramLeasedLine), true);
   painter.restore();
 }
 

@@ -25,10 +25,6 @@ QComboBox* NamedBox(const char* name, QWidget* parent) {
   return box;
 }
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 }  // namespace
 
 ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
@@ -41,29 +37,29 @@ ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
   data_bits_ = NamedBox("dataBits", this);
   stop_bits_ = NamedBox("stopBits", this);
 
-  auto* port_group = new QGroupBox(Text(msg::kComPortSettingsGroup), this);
+  auto* port_group = new QGroupBox(ToQt(msg::kComPortSettingsGroup), this);
   auto* port_form = new QFormLayout(port_group);
-  port_form->addRow(Text(msg::kComDeviceLabel), device_);
+  port_form->addRow(ToQt(msg::kComDeviceLabel), device_);
   // The device the chosen COM number stands for, in full (the list may be too narrow for it).
   device_path_ = new QLabel(this);
   device_path_->setObjectName(QStringLiteral("devicePath"));
   device_path_->setWordWrap(true);
   port_form->addRow(QString(), device_path_);
-  port_form->addRow(Text(msg::kComFlowControlLabel), flow_control_);
-  auto* modem_group = new QGroupBox(Text(msg::kComModemPortSettingsGroup), this);
+  port_form->addRow(ToQt(msg::kComFlowControlLabel), flow_control_);
+  auto* modem_group = new QGroupBox(ToQt(msg::kComModemPortSettingsGroup), this);
   auto* modem_form = new QFormLayout(modem_group);
-  modem_form->addRow(Text(msg::kComBaudRateLabel), baud_rate_);
-  modem_form->addRow(Text(msg::kComParityLabel), parity_);
-  modem_form->addRow(Text(msg::kComDataBitsLabel), data_bits_);
-  modem_form->addRow(Text(msg::kComStopBitsLabel), stop_bits_);
+  modem_form->addRow(ToQt(msg::kComBaudRateLabel), baud_rate_);
+  modem_form->addRow(ToQt(msg::kComParityLabel), parity_);
+  modem_form->addRow(ToQt(msg::kComDataBitsLabel), data_bits_);
+  modem_form->addRow(ToQt(msg::kComStopBitsLabel), stop_bits_);
   auto* groups = new QHBoxLayout;
   groups->addWidget(port_group);
   groups->addWidget(modem_group);
   static_cast<QVBoxLayout*>(layout())->addLayout(groups);
 
-  auto* restore = new QPushButton(Text(msg::kRestoreComDefaults), this);
+  auto* restore = new QPushButton(ToQt(msg::kRestoreComDefaults), this);
   restore->setObjectName(QStringLiteral("restoreButton"));
-  auto* terminal = new QPushButton(Text(msg::kRunTerminalEmulator), this);
+  auto* terminal = new QPushButton(ToQt(msg::kRunTerminalEmulator), this);
   terminal->setObjectName(QStringLiteral("terminalButton"));
   auto* ports = new QPushButton(tr("Ports..."), this);
   ports->setObjectName(QStringLiteral("portsButton"));
@@ -75,7 +71,7 @@ ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
   static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 
   auto* note =
-      new QLabel(Text(msg::kComNoteHeading) + QLatin1Char('\n') + Text(msg::kComNote), this);
+      new QLabel(ToQt(msg::kComNoteHeading) + QLatin1Char('\n') + ToQt(msg::kComNote), this);
   note->setWordWrap(true);
   layout()->addWidget(note);
   static_cast<QVBoxLayout*>(layout())->addStretch(1);

@@ -1,4 +1,5 @@
 #include "gui/detect_modem_dialog_view.h"
+#include "gui/control_binding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,10 +16,6 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
@@ -26,16 +23,9 @@ QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
   return label;
 }
 
-QPushButton* NamedButton(const char* name, std::string_view text, QWidget* parent) {
-  auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
 // A note: its heading on the first line, the text on the second.
 QString Note(std::string_view heading, std::string_view text) {
-  return Text(heading) + QLatin1Char('\n') + Text(text);
+  return ToQt(heading) + QLatin1Char('\n') + ToQt(text);
 }
 
 void Show(QWidget* widget, bool visible, bool enabled = true) {
@@ -47,19 +37,19 @@ void Show(QWidget* widget, bool visible, bool enabled = true) {
 
 DetectModemDialogView::DetectModemDialogView(DetectModemDialog& model, QWidget* parent)
     : QDialog(parent), model_(model) {
-  setWindowTitle(Text(msg::kDetectCaption));
+  setWindowTitle(ToQt(msg::kDetectCaption));
   setObjectName(QStringLiteral("detectModemDialog"));
-  intro_ = NamedLabel("introText", Text(msg::kDetectIntro), this);
+  intro_ = NamedLabel("introText", ToQt(msg::kDetectIntro), this);
   power_note_ = NamedLabel(
       "powerCycleNote", Note(msg::kDetectPowerCycleNoteHeading, msg::kDetectPowerCycleNote), this);
-  choice_text_ = NamedLabel("choiceText", Text(msg::kDetectChooseModel), this);
+  choice_text_ = NamedLabel("choiceText", ToQt(msg::kDetectChooseModel), this);
   block_mode_note_ = NamedLabel(
       "blockModeNote", Note(msg::kDetectBlockModeNoteHeading, msg::kDetectBlockModeNote), this);
-  detect_ = NamedButton("detectButton", msg::kDetectButton, this);
+  detect_ = NamedButton(msg::kDetectButton, "detectButton", this);
   detect_->setDefault(true);
-  cancel_ = NamedButton("cancelButton", msg::kDetectCancel, this);
-  leased_line_ = NamedButton("leasedLineButton", msg::kDetectLeasedLineButton, this);
-  advanced_ = NamedButton("advancedButton", msg::kDetectAdvancedButton, this);
+  cancel_ = NamedButton(msg::kDetectCancel, "cancelButton", this);
+  leased_line_ = NamedButton(msg::kDetectLeasedLineButton, "leasedLineButton", this);
+  advanced_ = NamedButton(msg::kDetectAdvancedButton, "advancedButton", this);
 
   auto* layout = new QVBoxLayout(this);
   for (QLabel* label : {intro_, power_note_, choice_text_, block_mode_note_}) {

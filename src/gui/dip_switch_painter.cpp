@@ -65,7 +65,7 @@ void PaintDipSwitches(QPainter& painter, const QRect& area, const DipSwitchPictu
   }
   const QRect body = Body(area);
   if (picture.dont_care) {
-    painter.drawText(body, Qt::AlignCenter, ToQt(std::string(msg::kRs485DipSwitchDontCare)));
+    painter.drawText(body, Qt::AlignCenter, ToQt(msg::kRs485DipSwitchDontCare));
   } else {
     painter.fillRect(body, kDipSwitchBody);
     for (int index = 0; index < kSwitchCount; ++index) {

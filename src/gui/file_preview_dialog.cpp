@@ -74,7 +74,7 @@ FilePreviewDialog::FilePreviewDialog(const FileDialogRequest& request, QWidget* 
   description_->setReadOnly(model_.DescriptionReadOnly());
   description_->setTabChangesFocus(true);
   description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 12);
-  auto* label = new QLabel(ToQt(std::string(msg::kFileDialogDescriptionLabel)), this);
+  auto* label = new QLabel(ToQt(msg::kFileDialogDescriptionLabel), this);
   label->setBuddy(description_);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     const int row = grid->rowCount();

@@ -17,16 +17,6 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
-QCheckBox* NamedBox(std::string_view text, const char* name, QWidget* parent) {
-  auto* box = new QCheckBox(Text(text), parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
 // The link the page configures, from the PC through two modems to the third-party device.
 QWidget* LeasedLineDiagram(QWidget* parent) {
   auto* diagram = new QLabel(parent);
@@ -41,12 +31,12 @@ QWidget* LeasedLineDiagram(QWidget* parent) {
 LeasedLinePageView::LeasedLinePageView(CModemWizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::LeasedLine, parent) {
   AddHeaderBand();
-  master_ = NamedBox(msg::kLeasedLineMaster, "masterMode", this);
-  slave_ = NamedBox(msg::kLeasedLineSlave, "slaveMode", this);
-  standard_dialup_ = NamedBox(msg::kLeasedLineStandardDialup, "standardDialupMode", this);
-  block_com_port_ = NamedBox(msg::kBlockComPortTillConnected, "blockComPort", this);
+  master_ = NamedCheckBox(msg::kLeasedLineMaster, "masterMode", this);
+  slave_ = NamedCheckBox(msg::kLeasedLineSlave, "slaveMode", this);
+  standard_dialup_ = NamedCheckBox(msg::kLeasedLineStandardDialup, "standardDialupMode", this);
+  block_com_port_ = NamedCheckBox(msg::kBlockComPortTillConnected, "blockComPort", this);
 
-  auto* group = new QGroupBox(Text(msg::kLeasedLineGroup), this);
+  auto* group = new QGroupBox(ToQt(msg::kLeasedLineGroup), this);
   auto* group_layout = new QVBoxLayout(group);
   group_layout->addWidget(master_);
   group_layout->addWidget(slave_);
@@ -55,7 +45,7 @@ LeasedLinePageView::LeasedLinePageView(CModemWizardSheet& sheet, QWidget* parent
   page->addWidget(group);
   page->addWidget(block_com_port_);
   page->addWidget(LeasedLineDiagram(this), 0, Qt::AlignHCenter);
-  auto* restore = new QPushButton(Text(msg::kRestoreLeasedLineDefaults), this);
+  auto* restore = new QPushButton(ToQt(msg::kRestoreLeasedLineDefaults), this);
   restore->setObjectName(QStringLiteral("restoreButton"));
   restore->setAutoDefault(false);
   page->addWidget(restore, 0, Qt::AlignLeft);

@@ -20,10 +20,6 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
   widget->setObjectName(QLatin1String(name));
@@ -32,7 +28,7 @@ Widget* Named(Widget* widget, const char* name) {
 
 // One of the two speed-mode buttons: checkable, so that the pair shows which mode is chosen.
 QPushButton* SpeedModeButton(std::string_view text, const char* name, QWidget* parent) {
-  auto* button = Named(new QPushButton(Text(text), parent), name);
+  auto* button = Named(new QPushButton(ToQt(text), parent), name);
   button->setCheckable(true);
   button->setAutoDefault(false);
   return button;
@@ -44,19 +40,19 @@ ModemPageView::ModemPageView(CModemWizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::Modem, parent) {
   AddHeaderBand();
   phone_number_1_ = Named(new QLineEdit(this), "phoneNumber1");
-  auto_answer_ = Named(new QCheckBox(Text(msg::kModemAutoAnswer), this), "autoAnswer");
+  auto_answer_ = Named(new QCheckBox(ToQt(msg::kModemAutoAnswer), this), "autoAnswer");
   rings_ = Named(new QComboBox(this), "rings");
-  ignore_dtr_ = Named(new QCheckBox(Text(msg::kModemIgnoreDtr), this), "ignoreDtr");
+  ignore_dtr_ = Named(new QCheckBox(ToQt(msg::kModemIgnoreDtr), this), "ignoreDtr");
   ignore_carrier_detect_ =
-      Named(new QCheckBox(Text(msg::kModemIgnoreCarrierDetect), this), "ignoreCarrierDetect");
+      Named(new QCheckBox(ToQt(msg::kModemIgnoreCarrierDetect), this), "ignoreCarrierDetect");
   disable_error_correction_ =
-      Named(new QCheckBox(Text(msg::kModemDisableErrorCorrection), this), "disableErrorCorrection");
+      Named(new QCheckBox(ToQt(msg::kModemDisableErrorCorrection), this), "disableErrorCorrection");
   disable_command_echo_ =
-      Named(new QCheckBox(Text(msg::kModemDisableCommandEcho), this), "disableCommandEcho");
+      Named(new QCheckBox(ToQt(msg::kModemDisableCommandEcho), this), "disableCommandEcho");
   disable_data_compression_ =
-      Named(new QCheckBox(Text(msg::kModemDisableCompression), this), "disableDataCompression");
+      Named(new QCheckBox(ToQt(msg::kModemDisableCompression), this), "disableDataCompression");
   flow_control_ = Named(new QComboBox(this), "flowControl");
-  save_power_ = Named(new QCheckBox(Text(msg::kModemSavePower), this), "savePower");
+  save_power_ = Named(new QCheckBox(ToQt(msg::kModemSavePower), this), "savePower");
   save_power_seconds_ = Named(new QComboBox(this), "savePowerSeconds");
   auto_speed_ = SpeedModeButton(msg::kModemAutoDetectSpeed, "autoSpeedButton", this);
   fixed_speed_button_ = SpeedModeButton(msg::kModemFixedSpeed, "fixedSpeedButton", this);
@@ -68,28 +64,28 @@ ModemPageView::ModemPageView(CModemWizardSheet& sheet, QWidget* parent)
   fixed_speed_ = Named(new QComboBox(this), "fixedSpeed");
   user_command_ = Named(new QLineEdit(this), "userCommand");
 
-  auto* basic = new QGroupBox(Text(msg::kModemBasicGroup), this);
+  auto* basic = new QGroupBox(ToQt(msg::kModemBasicGroup), this);
   auto* basic_grid = new QGridLayout(basic);
-  basic_grid->addWidget(new QLabel(Text(msg::kModemPhoneNumber1Label), basic), 0, 0);
+  basic_grid->addWidget(new QLabel(ToQt(msg::kModemPhoneNumber1Label), basic), 0, 0);
   basic_grid->addWidget(phone_number_1_, 0, 1, 1, 2);
   basic_grid->addWidget(auto_answer_, 1, 0);
   basic_grid->addWidget(rings_, 1, 1);
-  basic_grid->addWidget(new QLabel(Text(msg::kModemRingsLabel), basic), 1, 2);
+  basic_grid->addWidget(new QLabel(ToQt(msg::kModemRingsLabel), basic), 1, 2);
   basic_grid->addWidget(ignore_dtr_, 2, 0, 1, 3);
   basic_grid->addWidget(ignore_carrier_detect_, 3, 0, 1, 3);
-  basic_grid->addWidget(new QLabel(Text(msg::kModemFlowControlLabel), basic), 4, 0);
+  basic_grid->addWidget(new QLabel(ToQt(msg::kModemFlowControlLabel), basic), 4, 0);
   basic_grid->addWidget(flow_control_, 4, 1, 1, 2);
 
-  auto* advanced = new QGroupBox(Text(msg::kModemAdvancedGroup), this);
+  auto* advanced = new QGroupBox(ToQt(msg::kModemAdvancedGroup), this);
   auto* advanced_grid = new QGridLayout(advanced);
   advanced_grid->addWidget(disable_error_correction_, 0, 0, 1, 3);
   advanced_grid->addWidget(disable_command_echo_, 1, 0, 1, 3);
   advanced_grid->addWidget(disable_data_compression_, 2, 0, 1, 3);
   advanced_grid->addWidget(save_power_, 3, 0);
   advanced_grid->addWidget(save_power_seconds_, 3, 1);
-  advanced_grid->addWidget(new QLabel(Text(msg::kModemSecondsLabel), advanced), 3, 2);
+  advanced_grid->addWidget(new QLabel(ToQt(msg::kModemSecondsLabel), advanced), 3, 2);
 
-  auto* speed = new QGroupBox(Text(msg::kModemSpeedGroup), this);
+  auto* speed = new QGroupBox(ToQt(msg::kModemSpeedGroup), this);
   auto* speed_grid = new QGridLayout(speed);
   speed_grid->addWidget(auto_speed_, 0, 0);
   speed_grid->addWidget(auto_detect_maximum_, 0, 1);
@@ -108,10 +104,10 @@ ModemPageView::ModemPageView(CModemWizardSheet& sheet, QWidget* parent)
   page->addLayout(groups);
 
   auto* user_row = new QHBoxLayout;
-  user_row->addWidget(new QLabel(Text(msg::kModemUserCommandLabel), this));
+  user_row->addWidget(new QLabel(ToQt(msg::kModemUserCommandLabel), this));
   user_row->addWidget(user_command_, 1);
   page->addLayout(user_row);
-  auto* restore = Named(new QPushButton(Text(msg::kRestoreModemDefaults), this), "restoreButton");
+  auto* restore = Named(new QPushButton(ToQt(msg::kRestoreModemDefaults), this), "restoreButton");
   restore->setAutoDefault(false);
   page->addWidget(restore, 0, Qt::AlignLeft);
   page->addStretch(1);

@@ -19,10 +19,6 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 QString CssColour(const Rgb& colour) {
   return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red).arg(colour.green).arg(colour.blue);
 }
@@ -34,8 +30,8 @@ OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_n
     : PageView(sheet, PageId::Open, parent) {
   sheet_.open_page.SetLocaleName(locale_name);
 
-  open_file_ = MakeLargeButton(Text(msg::kOpenConfigurationFile), "openButton", this);
-  documentation_ = MakeLargeButton(Text(msg::kRunOnlineDocumentation), "documentationButton", this);
+  open_file_ = MakeLargeButton(ToQt(msg::kOpenConfigurationFile), "openButton", this);
+  documentation_ = MakeLargeButton(ToQt(msg::kRunOnlineDocumentation), "documentationButton", this);
   auto* large_buttons = new QHBoxLayout;
   large_buttons->addWidget(open_file_);
   large_buttons->addWidget(documentation_);
@@ -46,7 +42,7 @@ OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_n
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("modemTypeNote"));
   note_->setWordWrap(true);
-  auto* modem_group = new QGroupBox(Text(msg::kModemTypeGroup), this);
+  auto* modem_group = new QGroupBox(ToQt(msg::kModemTypeGroup), this);
   auto* modem_layout = new QVBoxLayout(modem_group);
   modem_layout->addWidget(modem_type_);
   modem_layout->addWidget(note_);
@@ -55,10 +51,10 @@ OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_n
   country_ = new QComboBox(this);
   country_->setObjectName(QStringLiteral("country"));
   country_->setMaxVisibleItems(20);
-  licence_ = new QPushButton(Text(msg::kSoftwareLicense), this);
+  licence_ = new QPushButton(ToQt(msg::kSoftwareLicense), this);
   licence_->setObjectName(QStringLiteral("licenceButton"));
   licence_->setAutoDefault(false);
-  auto* country_group = new QGroupBox(Text(msg::kCountryGroup), this);
+  auto* country_group = new QGroupBox(ToQt(msg::kCountryGroup), this);
   auto* country_layout = new QHBoxLayout(country_group);
   country_layout->addWidget(country_, 1);
   auto* bottom = new QHBoxLayout;

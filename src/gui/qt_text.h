@@ -2,11 +2,12 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace orvant::gui {
 
 // The core's texts are 8-bit; the window speaks Latin-1 at its edge.
-inline QString ToQt(const std::string& text) {
+inline QString ToQt(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 inline std::string FromQt(const QString& text) {

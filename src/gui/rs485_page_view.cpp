@@ -19,28 +19,11 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
-QCheckBox* NamedBox(std::string_view text, const char* name, QWidget* parent) {
-  auto* box = new QCheckBox(Text(text), parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
-QPushButton* NamedButton(std::string_view text, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
 // A legend switch with its words beside it.
 QLayout* Legend(bool closed, std::string_view words, QWidget* parent) {
   auto* row = new QHBoxLayout;
   row->addWidget(new DipSwitchLegendView(closed, parent));
-  row->addWidget(new QLabel(Text(words), parent));
+  row->addWidget(new QLabel(ToQt(words), parent));
   row->addStretch(1);
   return row;
 }
@@ -52,15 +35,15 @@ Rs485PageView::Rs485PageView(CModemWizardSheet& sheet, QWidget* parent)
   AddHeaderBand();
   mode_ = new QComboBox(this);
   mode_->setObjectName(QStringLiteral("rs485Mode"));
-  block_com_port_ = NamedBox(msg::kBlockComPortTillConnected, "blockComPort", this);
-  termination_ = NamedBox(msg::kRs485EndStation, "endStation", this);
-  biasing_ = NamedBox(msg::kRs485MasterStation, "masterStation", this);
+  block_com_port_ = NamedCheckBox(msg::kBlockComPortTillConnected, "blockComPort", this);
+  termination_ = NamedCheckBox(msg::kRs485EndStation, "endStation", this);
+  biasing_ = NamedCheckBox(msg::kRs485MasterStation, "masterStation", this);
   dip_switches_ = new DipSwitchView(this);
   dip_switches_->setObjectName(QStringLiteral("dipSwitches"));
-  port_line_ = new QLabel(Text(msg::kRs485PortLineInitial), this);
+  port_line_ = new QLabel(ToQt(msg::kRs485PortLineInitial), this);
   port_line_->setObjectName(QStringLiteral("portLine"));
 
-  auto* mode_group = new QGroupBox(Text(msg::kRs485ModeGroup), this);
+  auto* mode_group = new QGroupBox(ToQt(msg::kRs485ModeGroup), this);
   auto* mode_layout = new QGridLayout(mode_group);
   mode_layout->addWidget(mode_, 0, 0);
   mode_layout->addWidget(block_com_port_, 1, 0);
@@ -68,7 +51,7 @@ Rs485PageView::Rs485PageView(CModemWizardSheet& sheet, QWidget* parent)
   mode_layout->addWidget(biasing_, 3, 0);
   // The switch picture sits under the check boxes, whose texts are long, with its legend beside.
   auto* switches = new QVBoxLayout;
-  switches->addWidget(new QLabel(Text(msg::kRs485DipSwitchLabel), mode_group));
+  switches->addWidget(new QLabel(ToQt(msg::kRs485DipSwitchLabel), mode_group));
   switches->addWidget(dip_switches_);
   auto* legend = new QVBoxLayout;
   legend->addStretch(1);
@@ -79,10 +62,10 @@ Rs485PageView::Rs485PageView(CModemWizardSheet& sheet, QWidget* parent)
   picture->addLayout(legend, 1);
   mode_layout->addLayout(picture, 4, 0);
 
-  auto* port_group = new QGroupBox(Text(msg::kRs485PortSettingsGroup), this);
+  auto* port_group = new QGroupBox(ToQt(msg::kRs485PortSettingsGroup), this);
   auto* port_layout = new QVBoxLayout(port_group);
   port_layout->addWidget(port_line_);
-  auto* note = new QLabel(Text(msg::kRs485Note), port_group);
+  auto* note = new QLabel(ToQt(msg::kRs485Note), port_group);
   note->setWordWrap(true);
   port_layout->addWidget(note);
 

@@ -23,27 +23,10 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
-QCheckBox* NamedBox(std::string_view text, const char* name, QWidget* parent) {
-  auto* box = new QCheckBox(Text(text), parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
 QLineEdit* NamedEdit(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QLatin1String(name));
   return edit;
-}
-
-QPushButton* NamedButton(std::string_view text, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  return button;
 }
 
 // The ID message keeps its line breaks as CR LF, the edit as line feeds.
@@ -82,7 +65,7 @@ void LimitTyping(QLineEdit* edit, int limit) {
 QLayout* WithUnit(QLineEdit* edit, std::string_view unit, QWidget* parent) {
   auto* row = new QHBoxLayout;
   row->addWidget(edit);
-  row->addWidget(new QLabel(Text(unit), parent));
+  row->addWidget(new QLabel(ToQt(unit), parent));
   return row;
 }
 
@@ -91,10 +74,10 @@ QLayout* WithUnit(QLineEdit* edit, std::string_view unit, QWidget* parent) {
 SelfDialPageView::SelfDialPageView(CModemWizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::SelfDial, parent) {
   AddHeaderBand();
-  enable_ = NamedBox(msg::kSelfDialEnable, "enableSelfDial", this);
-  block_com_port_ = NamedBox(msg::kBlockComPortTillConnected, "blockComPort", this);
-  continuous_ = NamedBox(msg::kSelfDialContinuousConnection, "continuousConnection", this);
-  transmit_id_ = NamedBox(msg::kSelfDialTransmitId, "transmitId", this);
+  enable_ = NamedCheckBox(msg::kSelfDialEnable, "enableSelfDial", this);
+  block_com_port_ = NamedCheckBox(msg::kBlockComPortTillConnected, "blockComPort", this);
+  continuous_ = NamedCheckBox(msg::kSelfDialContinuousConnection, "continuousConnection", this);
+  transmit_id_ = NamedCheckBox(msg::kSelfDialTransmitId, "transmitId", this);
   first_phone_ = NamedEdit("firstPhone", this);
   second_phone_ = NamedEdit("secondPhone", this);
   dial_order_ = new QComboBox(this);
@@ -121,29 +104,29 @@ SelfDialPageView::SelfDialPageView(CModemWizardSheet& sheet, QWidget* parent)
 void SelfDialPageView::BuildLayout() {
   auto* dialing = new QGridLayout;
   dialing->addWidget(enable_, 0, 0, 1, 2);
-  dialing->addWidget(new QLabel(Text(msg::kSelfDialFirstPhoneLabel), this), 1, 0);
+  dialing->addWidget(new QLabel(ToQt(msg::kSelfDialFirstPhoneLabel), this), 1, 0);
   dialing->addWidget(first_phone_, 1, 1);
-  dialing->addWidget(new QLabel(Text(msg::kSelfDialSecondPhoneLabel), this), 2, 0);
+  dialing->addWidget(new QLabel(ToQt(msg::kSelfDialSecondPhoneLabel), this), 2, 0);
   dialing->addWidget(second_phone_, 2, 1);
   dialing->addWidget(dial_order_, 3, 1);
-  dialing->addWidget(new QLabel(Text(msg::kSelfDialRetryCountLabel), this), 4, 0);
+  dialing->addWidget(new QLabel(ToQt(msg::kSelfDialRetryCountLabel), this), 4, 0);
   dialing->addWidget(retry_count_, 4, 1);
-  dialing->addWidget(new QLabel(Text(msg::kSelfDialRetryDelayLabel), this), 5, 0);
+  dialing->addWidget(new QLabel(ToQt(msg::kSelfDialRetryDelayLabel), this), 5, 0);
   dialing->addLayout(WithUnit(retry_delay_, msg::kSelfDialMinutesUnit, this), 5, 1);
   dialing->addWidget(block_com_port_, 6, 0, 1, 2);
   dialing->addWidget(continuous_, 7, 0, 1, 2);
 
   auto* id = new QGridLayout;
   id->addWidget(transmit_id_, 0, 0, 1, 2);
-  id->addWidget(new QLabel(Text(msg::kSelfDialIdMessageLabel), this), 1, 0);
+  id->addWidget(new QLabel(ToQt(msg::kSelfDialIdMessageLabel), this), 1, 0);
   id->addWidget(id_message_, 1, 1);
-  id->addWidget(new QLabel(Text(msg::kSelfDialSendIdDelayLabel), this), 2, 0);
+  id->addWidget(new QLabel(ToQt(msg::kSelfDialSendIdDelayLabel), this), 2, 0);
   id->addLayout(WithUnit(send_id_delay_, msg::kSelfDialSecondsUnit, this), 2, 1);
-  id->addWidget(new QLabel(Text(msg::kSelfDialAckMessageLabel), this), 3, 0);
+  id->addWidget(new QLabel(ToQt(msg::kSelfDialAckMessageLabel), this), 3, 0);
   id->addWidget(ack_, 3, 1);
-  id->addWidget(new QLabel(Text(msg::kSelfDialResendIdCountLabel), this), 4, 0);
+  id->addWidget(new QLabel(ToQt(msg::kSelfDialResendIdCountLabel), this), 4, 0);
   id->addWidget(resend_id_count_, 4, 1);
-  id->addWidget(new QLabel(Text(msg::kSelfDialResendIdDelayLabel), this), 5, 0);
+  id->addWidget(new QLabel(ToQt(msg::kSelfDialResendIdDelayLabel), this), 5, 0);
   id->addLayout(WithUnit(resend_id_delay_, msg::kSelfDialSecondsUnit, this), 5, 1);
 
   auto* halves = new QHBoxLayout;

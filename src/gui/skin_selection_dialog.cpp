@@ -33,10 +33,6 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 QColor ToColour(int32_t value) {
   const Rgb rgb = ColourFromValue(value);
   return QColor(rgb.red, rgb.green, rgb.blue);
@@ -79,7 +75,7 @@ constexpr std::array<const char*, kCheckUseCount> kPreviewNames = {
 
 SkinSelectionDialogView::SkinSelectionDialogView(SkinSelectionDialog& model, QWidget* parent)
     : QDialog(parent), model_(model) {
-  setWindowTitle(Text(msg::kSkinSelectionTitle));
+  setWindowTitle(ToQt(msg::kSkinSelectionTitle));
   setObjectName(QStringLiteral("skinSelectionDialog"));
   BuildPageList();
 
@@ -87,7 +83,7 @@ SkinSelectionDialogView::SkinSelectionDialogView(SkinSelectionDialog& model, QWi
   settings->addWidget(BuildBackgroundGroup());
   settings->addWidget(BuildButtonsGroup());
   auto* top = new QHBoxLayout;
-  auto* pages_group = new QGroupBox(Text(msg::kSkinPagesGroup), this);
+  auto* pages_group = new QGroupBox(ToQt(msg::kSkinPagesGroup), this);
   (new QVBoxLayout(pages_group))->addWidget(pages_);
   top->addWidget(pages_group, 1);
   top->addLayout(settings, 1);
@@ -123,7 +119,7 @@ void SkinSelectionDialogView::BuildPageList() {
 }
 
 QWidget* SkinSelectionDialogView::BuildBackgroundGroup() {
-  auto* group = new QGroupBox(Text(msg::kSkinBackgroundGroup), this);
+  auto* group = new QGroupBox(ToQt(msg::kSkinBackgroundGroup), this);
   background_types_ = new QButtonGroup(this);
   auto* types = new QHBoxLayout;
   const std::array<std::pair<std::string_view, const char*>, 3> choices = {
@@ -132,7 +128,7 @@ QWidget* SkinSelectionDialogView::BuildBackgroundGroup() {
        {msg::kSkinWizardGraphic, "wizardGraphic"}}};
   // Button ids are the background type + 1 (a button group keeps -1 for itself).
   for (int index = 0; index < 3; ++index) {
-    auto* option = new QRadioButton(Text(choices[static_cast<std::size_t>(index)].first), group);
+    auto* option = new QRadioButton(ToQt(choices[static_cast<std::size_t>(index)].first), group);
     option->setObjectName(QLatin1String(choices[static_cast<std::size_t>(index)].second));
     background_types_->addButton(option, index);
     types->addWidget(option);
@@ -145,7 +141,7 @@ QWidget* SkinSelectionDialogView::BuildBackgroundGroup() {
   path_ = new QLineEdit(group);
   path_->setObjectName(QStringLiteral("backgroundPath"));
   path_->setMaxLength(1023);
-  auto* browse = new QPushButton(Text(msg::kSkinBrowseButton), group);
+  auto* browse = new QPushButton(ToQt(msg::kSkinBrowseButton), group);
   browse->setObjectName(QStringLiteral("browseButton"));
   browse->setAutoDefault(false);
   auto* path_row = new QHBoxLayout;
@@ -166,20 +162,20 @@ QWidget* SkinSelectionDialogView::BuildBackgroundGroup() {
 
   auto* form = new QFormLayout(group);
   form->addRow(types);
-  form->addRow(Text(msg::kSkinPictureLabel), path_row);
-  form->addRow(Text(msg::kSkinStyleLabel), style_);
+  form->addRow(ToQt(msg::kSkinPictureLabel), path_row);
+  form->addRow(ToQt(msg::kSkinStyleLabel), style_);
   return group;
 }
 
 QWidget* SkinSelectionDialogView::BuildButtonsGroup() {
-  auto* group = new QGroupBox(Text(msg::kSkinButtonsGroup), this);
-  text_colour_ = new QPushButton(Text(msg::kSkinTextColor), group);
+  auto* group = new QGroupBox(ToQt(msg::kSkinButtonsGroup), this);
+  text_colour_ = new QPushButton(ToQt(msg::kSkinTextColor), group);
   text_colour_->setObjectName(QStringLiteral("textColourButton"));
-  disabled_text_colour_ = new QPushButton(Text(msg::kSkinDisabledTextColor), group);
+  disabled_text_colour_ = new QPushButton(ToQt(msg::kSkinDisabledTextColor), group);
   disabled_text_colour_->setObjectName(QStringLiteral("disabledTextColourButton"));
-  track_look_ = new QCheckBox(Text(msg::kSkinTrackLook), group);
+  track_look_ = new QCheckBox(ToQt(msg::kSkinTrackLook), group);
   track_look_->setObjectName(QStringLiteral("trackLook"));
-  hyper_look_ = new QCheckBox(Text(msg::kSkinHyperLook), group);
+  hyper_look_ = new QCheckBox(ToQt(msg::kSkinHyperLook), group);
   hyper_look_->setObjectName(QStringLiteral("hyperLook"));
   for (QPushButton* button : {text_colour_, disabled_text_colour_}) {
     button->setAutoDefault(false);
@@ -203,7 +199,7 @@ QWidget* SkinSelectionDialogView::BuildButtonsGroup() {
 }
 
 QWidget* SkinSelectionDialogView::BuildGraphicsGroup() {
-  auto* group = new QGroupBox(Text(msg::kSkinGraphicsGroup), this);
+  auto* group = new QGroupBox(ToQt(msg::kSkinGraphicsGroup), this);
   auto* grid = new QGridLayout(group);
   for (int use = 0; use < kCheckUseCount; ++use) {
     const auto index = static_cast<std::size_t>(use);
@@ -217,7 +213,7 @@ QWidget* SkinSelectionDialogView::BuildGraphicsGroup() {
     }
     auto* preview = new QToolButton(group);
     preview->setObjectName(QLatin1String(kPreviewNames[index]));
-    preview->setText(Text(kPreviewCaptions[index]));
+    preview->setText(ToQt(kPreviewCaptions[index]));
     preview->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     preview->setIconSize(QSize(kCheckGraphicSize, kCheckGraphicSize));
     preview->setAutoRaise(true);
@@ -237,14 +233,14 @@ QWidget* SkinSelectionDialogView::BuildGraphicsGroup() {
 }
 
 QWidget* SkinSelectionDialogView::BuildPreview() {
-  auto* group = new QGroupBox(Text(msg::kSkinPreviewGroup), this);
+  auto* group = new QGroupBox(ToQt(msg::kSkinPreviewGroup), this);
   preview_ = new QFrame(group);
   preview_->setObjectName(QStringLiteral("skinPreview"));
   preview_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   preview_->setMinimumSize(260, 150);
-  preview_enabled_ = new QPushButton(Text(msg::kRestoreLeasedLineDefaults), preview_);
+  preview_enabled_ = new QPushButton(ToQt(msg::kRestoreLeasedLineDefaults), preview_);
   preview_enabled_->setObjectName(QStringLiteral("restoreButton"));
-  preview_disabled_ = new QPushButton(Text(msg::kWriteConfiguration), preview_);
+  preview_disabled_ = new QPushButton(ToQt(msg::kWriteConfiguration), preview_);
   preview_disabled_->setObjectName(QStringLiteral("writeButton"));
   preview_disabled_->setEnabled(false);
   for (QPushButton* sample : {preview_enabled_, preview_disabled_}) {
@@ -321,7 +317,7 @@ void SkinSelectionDialogView::DrawPreview() {
   for (QPushButton* sample : {preview_enabled_, preview_disabled_}) {
     ApplyButtonLook(sample, record, 20);
   }
-  preview_note_->setText(Text(msg::kSkinPictureUnreadable));
+  preview_note_->setText(ToQt(msg::kSkinPictureUnreadable));
   preview_note_->setVisible(painter->PictureUnreadable());
 }
 
@@ -329,7 +325,7 @@ void SkinSelectionDialogView::ChooseColour(bool disabled_text) {
   const SkinSelectionControls& controls = model_.Controls();
   const QColor initial =
       ToColour(disabled_text ? controls.disabled_text_colour : controls.text_colour);
-  const QString title = Text(disabled_text ? msg::kSkinDisabledTextColor : msg::kSkinTextColor);
+  const QString title = ToQt(disabled_text ? msg::kSkinDisabledTextColor : msg::kSkinTextColor);
   const QColor chosen = QColorDialog::getColor(initial, this, title);
   if (!chosen.isValid()) {
     return;
@@ -343,7 +339,7 @@ void SkinSelectionDialogView::ChooseColour(bool disabled_text) {
 }
 
 void SkinSelectionDialogView::BrowseForPicture() {
-  const QString chosen = QFileDialog::getOpenFileName(this, Text(msg::kSkinBrowseCaption),
+  const QString chosen = QFileDialog::getOpenFileName(this, ToQt(msg::kSkinBrowseCaption),
                                                       path_->text(), BrowseFilter());
   if (chosen.isEmpty()) {
     return;

@@ -21,10 +21,6 @@ namespace {
 // The terminal's help topic: the help number of the terminal dialog.
 constexpr unsigned kTerminalHelpContext = 0x20000 + 109;
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 // Turns what is typed into capitals as it is typed; characters outside Latin-1 cannot go down
 // the line and are refused.
 class UpperCaseValidator : public QValidator {
@@ -46,7 +42,7 @@ class UpperCaseValidator : public QValidator {
 TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
                                TerminalLineBuffer& received, HelpRouter& help, QWidget* parent)
     : QDialog(parent), session_(ui, clock, lines, received), help_(help) {
-  setWindowTitle(Text(msg::kTerminalCaption));
+  setWindowTitle(ToQt(msg::kTerminalCaption));
   received_lines_ = new QListWidget(this);
   received_lines_->setObjectName(QStringLiteral("receivedLines"));
   received_lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,13 +58,13 @@ TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
   command_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   command_->lineEdit()->setValidator(new UpperCaseValidator(command_));
 
-  send_ = new QPushButton(Text(msg::kTerminalSend), this);
+  send_ = new QPushButton(ToQt(msg::kTerminalSend), this);
   send_->setObjectName(QStringLiteral("sendButton"));
   send_->setDefault(true);
-  auto* close = new QPushButton(Text(msg::kTerminalClose), this);
+  auto* close = new QPushButton(ToQt(msg::kTerminalClose), this);
   close->setObjectName(QStringLiteral("closeButton"));
   close->setAutoDefault(false);
-  auto* help_button = new QPushButton(Text(msg::kTerminalHelp), this);
+  auto* help_button = new QPushButton(ToQt(msg::kTerminalHelp), this);
   help_button->setObjectName(QStringLiteral("helpButton"));
   help_button->setAutoDefault(false);
 

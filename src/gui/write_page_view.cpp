@@ -13,10 +13,6 @@ namespace orvant::gui {
 
 namespace {
 
-QString Text(std::string_view text) {
-  return ToQt(std::string(text));
-}
-
 // The caption's carriage return starts the button's second line.
 QString ButtonCaption(const std::string& caption) {
   QString text = ToQt(caption);
@@ -29,10 +25,10 @@ QString ButtonCaption(const std::string& caption) {
 WritePageView::WritePageView(CModemWizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::Write, parent) {
   AddHeaderBand();
-  save_ = MakeLargeButton(Text(msg::kSaveConfigurationFile), "saveButton", this);
-  save_as_ = MakeLargeButton(Text(msg::kSaveConfigurationFileAs), "saveAsButton", this);
-  terminal_ = MakeLargeButton(Text(msg::kRunTerminalEmulator), "terminalButton", this);
-  write_ = MakeLargeButton(Text(msg::kWriteConfiguration), "writeButton", this);
+  save_ = MakeLargeButton(ToQt(msg::kSaveConfigurationFile), "saveButton", this);
+  save_as_ = MakeLargeButton(ToQt(msg::kSaveConfigurationFileAs), "saveAsButton", this);
+  terminal_ = MakeLargeButton(ToQt(msg::kRunTerminalEmulator), "terminalButton", this);
+  write_ = MakeLargeButton(ToQt(msg::kWriteConfiguration), "writeButton", this);
   auto* grid = new QGridLayout;
   grid->setSpacing(12);
   grid->addWidget(save_, 0, 0);
