@@ -33,25 +33,6 @@ int PollTimeout(int64_t next_event_ms, int64_t now_ms) {
 
 }  // namespace
 
-std::string PrintableBytes(std::string_view bytes) {
-  std::string text;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\\') {
-      text += "\\\\";
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      text += FormatText("\\x%02X", static_cast<unsigned>(byte));
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 PtyServer::~PtyServer() {
   Close();
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/clock.h"
+#include "link/printable_bytes.h"
 #include "sim/simulated_modem.h"
 
 namespace orvant {
@@ -53,9 +54,5 @@ class PtyServer {
   std::FILE* log_ = nullptr;
   int64_t log_start_ms_ = 0;
 };
-
-// Bytes as a log line shows them: printable characters as they are, "\r" "\n" "\\" and "\xNN"
-// for the rest.
-std::string PrintableBytes(std::string_view bytes);
 
 }  // namespace orvant
