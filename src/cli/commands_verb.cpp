@@ -12,6 +12,8 @@
 
 #include "app/clock.h"
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
+#include "cli/port_runs.h"
 #include "config/build_command_strings.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
@@ -26,11 +28,13 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: orvant-cli commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR]\n"
+    "                                [--json]\n"
     "Prints the command slots that writing FILE would send, one per line: slot name, a tab,\n"
     "the text (CR and LF shown as \\r and \\n, other control and 8-bit bytes as \\xHH).\n"
     "  --model N                 model 0 to 5 instead of the file's model\n"
     "  --revision TEXT           the modem's revision (\"Rev 1\", \"Rev 2\", \"Rev 3\" ...)\n"
-    "  --firmware MAJOR.MINOR    the microcontroller's firmware version (1.06)\n";
+    "  --firmware MAJOR.MINOR    the microcontroller's firmware version (1.06)\n"
+    "  --json                    print the slots as one JSON document\n";
 
 // The slots in the order the sheet keeps them, by the names scripts see.
 struct NamedSlot {
@@ -149,6 +153,23 @@ void PrintSlots(const CommandSlots& slots, std::ostream& out) {
   }
 }
 
+void PrintSlotsJson(const std::string& file, const ModemIdentity& identity,
+                    const CommandSlots& slots, std::ostream& out) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const NamedSlot& slot : kNamedSlots) {
+    list.push_back(
+        {{"name", std::string(slot.name)}, {"text", ConfigurationTextAsUtf8(slots.*slot.text)}});
+  }
+  PrintJson({{"verb", "commands"},
+             {"file", file},
+             {"model", identity.model},
+             {"revision", identity.revision},
+             {"firmware", identity.firmware == 0 ? nlohmann::json(nullptr)
+                                                 : nlohmann::json(FirmwareText(identity.firmware))},
+             {"slots", list}},
+            out);
+}
+
 }  // namespace
 
 std::string ShowCommandText(const std::string& text) {
@@ -174,8 +195,9 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.out << kUsage;
     return 0;
   }
+  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::Json);
   std::string problem;
-  const auto options = ParseCommandsOptions(args, problem);
+  const auto options = ParseCommandsOptions(output.rest, problem);
   if (!options) {
     io.err << "orvant-cli commands: " << problem << "\n" << kUsage;
     return 2;
@@ -201,7 +223,11 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   // What a write sends: the settings as the pages tidy them on the way to the write page.
   PrepareConfigurationAsShown(sheet);
   BuildCommandStrings(sheet);
-  PrintSlots(sheet.command_slots, io.out);
+  if (output.output.json) {
+    PrintSlotsJson(options->file, sheet.identity, sheet.command_slots, io.out);
+  } else {
+    PrintSlots(sheet.command_slots, io.out);
+  }
   return 0;
 }
 

@@ -10,7 +10,10 @@
 #include <string_view>
 
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/port_runs.h"
+#include "link/line_log.h"
 #include "res/messages.h"
 #include "wizard/modem_model.h"
 #include "wizard/text_format.h"
@@ -21,16 +24,20 @@ namespace orvant::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: orvant-cli detect [--com N | --port DEVICE] [--choose leased|56k]\n"
+    "Usage: orvant-cli detect [--com N | --port DEVICE]... [--choose leased|56k] [--json]\n"
+    "                         [--log FILE]\n"
     "Detects the modem on the port and prints one line each: \"model N\", \"name TEXT\",\n"
     "\"revision TEXT\" and \"firmware VM.mm\" (\"firmware none\" when there is none to read).\n"
     "Like the wizard, the detection switches off the modem's block COM port mode (and a leased\n"
     "line's leased-line mode) until the next write. Exit status 0 when a modem was detected and\n"
-    "its model is known, 1 when not.\n"
-    "  --com N, --port DEVICE    the port (COM1 when neither is given)\n"
+    "its model is known, 1 when not. Given several ports, detects on all of them at the same\n"
+    "time and ends with a summary; exit status 0 only when every port succeeded.\n"
+    "  --com N, --port DEVICE    the port (COM1 when neither is given); repeat for several\n"
     "  --choose leased|56k       the answer when the modem is a Leased Line or an Advanced 56K\n"
     "                            modem, which share one chip (asked on a terminal otherwise;\n"
-    "                            ignored for the other models)\n";
+    "                            ignored for the other models)\n"
+    "  --json                    print the result as one JSON document\n"
+    "  --log FILE                log every byte on the line(s) into FILE\n";
 
 int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli detect: " << problem << "\n" << kUsage;
@@ -84,15 +91,11 @@ std::string PortText(const PortOptions& port, LineProvider& lines) {
 }
 
 void PrintIdentity(const ModemIdentity& identity, std::ostream& out) {
+  const std::string firmware = FirmwareText(identity.firmware);
   out << "model " << identity.model << "\n"
       << "name " << ModelDisplayName(identity.model) << "\n"
       << "revision " << identity.revision << "\n"
-      << "firmware ";
-  if (identity.firmware == 0) {
-    out << "none\n";
-  } else {
-    out << FormatText("V%d.%2.2d", identity.firmware / 256, identity.firmware % 256) << "\n";
-  }
+      << "firmware " << (firmware.empty() ? "none" : firmware) << "\n";
 }
 
 }  // namespace
@@ -126,12 +129,50 @@ std::optional<int32_t> AskLeasedLineOrAdvanced(std::istream& in, std::ostream& e
   return std::nullopt;
 }
 
+namespace {
+
+// The detection on one port; with may_ask, the person at the terminal says which of the two
+// models with one chip it is.
+void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui& ui,
+                  VerbLink& link, PortResult& result) {
+  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  sheet.LoadFactoryDefaults();
+  sheet.com.current.device = result.port.port_index;
+  if (!sheet.com_page.DetectModem()) {
+    result.result = "no modem was detected on " + PortText(result.port, link.lines());
+    return;
+  }
+  if (sheet.identity.model == NoModel) {
+    std::optional<int32_t> chosen = options.chosen_model;
+    if (!chosen && may_ask) {
+      chosen = AskLeasedLineOrAdvanced(io.in, io.err);
+    }
+    if (!chosen) {
+      result.identity = sheet.identity;
+      result.result =
+          "the modem is a Leased Line or an Advanced 56K modem (they share one chip); say which "
+          "with --choose leased or --choose 56k";
+      return;
+    }
+    sheet.identity.model = *chosen;
+  }
+  result.identity = sheet.identity;
+  result.ok = true;
+  result.result = "detected";
+}
+
+}  // namespace
+
 int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
     io.out << kUsage;
     return 0;
   }
-  const ParsedPortOptions port_options = ParsePortOptions(args);
+  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::JsonAndLog);
+  if (!output.error.empty()) {
+    return UsageError(io, output.error);
+  }
+  const ParsedPortOptions port_options = ParsePortOptions(output.rest);
   if (!port_options.error.empty()) {
     return UsageError(io, port_options.error);
   }
@@ -139,31 +180,31 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (!options.error.empty()) {
     return UsageError(io, options.error);
   }
-
-  VerbLink link(port_options.port);
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  sheet.com.current.device = port_options.port.port_index;
-  if (!sheet.com_page.DetectModem()) {
-    io.err << "orvant-cli detect: no modem was detected on "
-           << PortText(port_options.port, link.lines()) << "\n";
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log = OpenLineLog("detect", output.output, io.err, &log_failed);
+  if (log_failed) {
     return 1;
   }
-  if (sheet.identity.model == NoModel) {
-    std::optional<int32_t> chosen = options.chosen_model;
-    if (!chosen && StandardInputIsTerminal(io)) {
-      chosen = AskLeasedLineOrAdvanced(io.in, io.err);
-    }
-    if (!chosen) {
-      io.err << "orvant-cli detect: the modem is a Leased Line or an Advanced 56K modem (they "
-                "share one chip); say which with --choose leased or --choose 56k\n";
-      return 1;
-    }
-    sheet.identity.model = *chosen;
+  const std::vector<PortOptions> ports =
+      port_options.ports.empty() ? std::vector<PortOptions>{port_options.port} : port_options.ports;
+  const bool may_ask = ports.size() == 1 && StandardInputIsTerminal(io);
+  const std::vector<PortResult> results = RunOnPorts(
+      ports, log.get(),
+      [&](Ui& ui, VerbLink& link, PortResult& result) {
+        DetectOnPort(options, may_ask, io, ui, link, result);
+      },
+      io);
+  if (output.output.json) {
+    PrintJson(PortResultsJson("detect", results), io.out);
+  } else if (results.size() > 1) {
+    PrintPortSummary(results, io.out);
+  } else if (results.front().ok) {
+    PrintIdentity(results.front().identity, io.out);
   }
-  PrintIdentity(sheet.identity, io.out);
-  return 0;
+  if (results.size() == 1 && !results.front().ok) {
+    io.err << "orvant-cli detect: " << results.front().result << "\n";
+  }
+  return PortRunStatus(results);
 }
 
 }  // namespace orvant::cli

@@ -9,9 +9,12 @@
 #include <string_view>
 
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/port_runs.h"
 #include "detect/modem_detection.h"
 #include "file/configuration_file.h"
+#include "link/line_log.h"
 #include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
@@ -20,11 +23,14 @@ namespace orvant::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: orvant-cli read-back FILE [--com N | --port DEVICE] [--out FILE]\n"
+    "Usage: orvant-cli read-back FILE [--com N | --port DEVICE] [--out FILE] [--json]\n"
+    "                                 [--log FILE]\n"
     "Reads the settings of a self-dialing (ORVANT-2) or RS485/RS422 (ORVANT-3) modem's\n"
     "microcontroller back into the configuration FILE and saves it.\n"
     "  --com N | --port DEVICE   the modem's port (default: the COM port the file names)\n"
-    "  --out FILE                save to this file instead of FILE\n";
+    "  --out FILE                save to this file instead of FILE\n"
+    "  --json                    print the result as one JSON document\n"
+    "  --log FILE                log every byte on the line into FILE\n";
 
 struct ReadBackOptions {
   std::string file;
@@ -41,9 +47,13 @@ std::optional<ReadBackOptions> ParseReadBackOptions(const std::vector<std::strin
     problem = parsed.error;
     return std::nullopt;
   }
+  if (parsed.ports.size() > 1) {
+    problem = "read-back takes one port";
+    return std::nullopt;
+  }
   ReadBackOptions options;
   options.port = parsed.port;
-  options.port_given = parsed.rest.size() < args.size();
+  options.port_given = !parsed.ports.empty();
   for (std::size_t i = 0; i < parsed.rest.size(); ++i) {
     const std::string& arg = parsed.rest[i];
     if (arg == "--out" || arg.starts_with("--out=")) {
@@ -80,13 +90,53 @@ std::string AttachedModemName(int32_t model) {
                           : "an " + ModelNameForMessages(model);
 }
 
-std::string PortName(const CModemWizardSheet& sheet, const ReadBackOptions& options) {
-  return PortNameForMessages(sheet.com.current.device, options.port.device);
-}
-
 bool ReadBack(CModemWizardSheet& sheet) {
   return sheet.identity.model == SelfDialing ? sheet.self_dial_page.ReadBackSelfDialParameters()
                                              : sheet.rs485_page.ReadBackRs485Parameters();
+}
+
+// Loads the file, detects the modem, reads its settings back and saves them. Answers the exit
+// status; the result says what happened.
+int ReadBackOnPort(const ReadBackOptions& options, Ui& ui, VerbLink& link, PortResult& result) {
+  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  sheet.LoadFactoryDefaults();
+  LoadConfiguration(sheet, options.file);
+  const int32_t file_model = sheet.identity.model;
+  if (file_model != SelfDialing && file_model != Rs485Port) {
+    result.result = options.file + " is a configuration for " + ModelNameForMessages(file_model) +
+                    "; only the ORVANT-2 and ORVANT-3 modems have settings to read back";
+    return 2;
+  }
+  if (options.port_given) {
+    sheet.com.current.device = options.port.port_index;
+  } else if (sheet.com.current.device >= 0 && sheet.com.current.device < 255) {
+    result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
+  }
+  const std::string port = PortNameForMessages(sheet.com.current.device, options.port.device);
+  const bool detected = DetectModem(sheet);
+  result.identity = sheet.identity;
+  if (!detected) {
+    result.result = "no modem was detected on " + port + "; nothing was saved";
+    return 1;
+  }
+  if (sheet.identity.model != file_model) {
+    result.result = options.file + " is a configuration for an " +
+                    ModelNameForMessages(file_model) + ", but the modem on " + port + " is " +
+                    AttachedModemName(sheet.identity.model) + "; nothing was saved";
+    return 1;
+  }
+  if (!ReadBack(sheet)) {
+    result.result = "the settings were not read back; nothing was saved";
+    return 1;
+  }
+  const std::string& out = options.out.empty() ? options.file : options.out;
+  if (!SaveConfiguration(sheet, out)) {
+    result.result = "the settings were read back but could not be saved to " + out;
+    return 1;
+  }
+  result.ok = true;
+  result.result = "saved to " + out;
+  return 0;
 }
 
 }  // namespace
@@ -96,8 +146,10 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.out << kUsage;
     return 0;
   }
-  std::string problem;
-  const std::optional<ReadBackOptions> options = ParseReadBackOptions(args, problem);
+  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::JsonAndLog);
+  std::string problem = output.error;
+  const std::optional<ReadBackOptions> options =
+      problem.empty() ? ParseReadBackOptions(output.rest, problem) : std::nullopt;
   if (!options) {
     io.err << "orvant-cli read-back: " << problem << "\n" << kUsage;
     return 2;
@@ -105,43 +157,32 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (!CheckReadableFile("read-back", options->file, io.err)) {
     return 1;
   }
-
-  VerbLink link(options->port);
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, options->file);
-  const int32_t file_model = sheet.identity.model;
-  if (file_model != SelfDialing && file_model != Rs485Port) {
-    io.err << "orvant-cli read-back: " << options->file << " is a configuration for "
-           << ModelNameForMessages(file_model)
-           << "; only the ORVANT-2 and ORVANT-3 modems have settings to read back\n";
-    return 2;
-  }
-  if (options->port_given) {
-    sheet.com.current.device = options->port.port_index;
-  }
-  const std::string port = PortName(sheet, *options);
-  if (!DetectModem(sheet)) {
-    io.err << "orvant-cli read-back: no modem was detected on " << port << "; nothing was saved\n";
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log = OpenLineLog("read-back", output.output, io.err, &log_failed);
+  if (log_failed) {
     return 1;
   }
-  if (sheet.identity.model != file_model) {
-    io.err << "orvant-cli read-back: " << options->file << " is a configuration for an "
-           << ModelNameForMessages(file_model) << ", but the modem on " << port << " is "
-           << AttachedModemName(sheet.identity.model) << "; nothing was saved\n";
-    return 1;
+  int status = 1;
+  const std::vector<PortResult> results = RunOnPorts(
+      {options->port}, log.get(),
+      [&](Ui& ui, VerbLink& link, PortResult& result) {
+        status = ReadBackOnPort(*options, ui, link, result);
+      },
+      io);
+  const PortResult& result = results.front();
+  if (output.output.json) {
+    nlohmann::json document = PortResultsJson("read-back", results);
+    document["saved"] = result.ok
+                            ? nlohmann::json(options->out.empty() ? options->file : options->out)
+                            : nlohmann::json(nullptr);
+    PrintJson(document, io.out);
+  } else if (result.ok) {
+    io.out << (options->out.empty() ? options->file : options->out) << "\n";
   }
-  if (!ReadBack(sheet)) {
-    io.err << "orvant-cli read-back: the settings were not read back; nothing was saved\n";
-    return 1;
+  if (!result.ok) {
+    io.err << "orvant-cli read-back: " << result.result << "\n";
   }
-  const std::string& out = options->out.empty() ? options->file : options->out;
-  if (!SaveConfiguration(sheet, out)) {
-    return 1;
-  }
-  io.out << out << "\n";
-  return 0;
+  return status;
 }
 
 }  // namespace orvant::cli

@@ -13,6 +13,7 @@
 
 #include "app/clock.h"
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
 #include "wizard/wizard_sheet.h"
@@ -21,9 +22,11 @@ namespace orvant::cli {
 
 namespace {}  // namespace
 
-int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
+int RunShowVerb(const std::vector<std::string>& all_args, CliStreams& io) {
+  const ParsedOutputOptions output = ParseOutputOptions(all_args, OutputKinds::Json);
+  const std::vector<std::string>& args = output.rest;
   if (args.size() != 1 || args.front().empty()) {
-    io.err << "Usage: orvant-cli show FILE\n";
+    io.err << "Usage: orvant-cli show FILE [--json]\n";
     return 2;
   }
   const std::string& path = args.front();
@@ -43,7 +46,19 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   CModemWizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, path);
-  for (const ConfigurationEntry& entry : ConfigurationEntries(ConfigurationFromSheet(sheet))) {
+  const std::vector<ConfigurationEntry> entries =
+      ConfigurationEntries(ConfigurationFromSheet(sheet));
+  if (output.output.json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ConfigurationEntry& entry : entries) {
+      list.push_back({{"section", ConfigurationTextAsUtf8(entry.section)},
+                      {"key", ConfigurationTextAsUtf8(entry.key)},
+                      {"value", ConfigurationTextAsUtf8(entry.value)}});
+    }
+    PrintJson({{"verb", "show"}, {"file", path}, {"entries", list}}, io.out);
+    return 0;
+  }
+  for (const ConfigurationEntry& entry : entries) {
     io.out << "[" << entry.section << "] " << entry.key << " = " << entry.value << "\n";
   }
   return 0;

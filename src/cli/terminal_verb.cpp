@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "link/line_log.h"
 #include "link/terminal.h"
 #include "wizard/com_settings.h"
 #include "wizard/modem_model.h"
@@ -132,21 +134,33 @@ void WaitForQuietLine(TerminalSession& session, Clock& clock) {
 
 int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli terminal: " << problem << "\n"
-         << "Usage: orvant-cli terminal " << kPortOptionsUsage << "\n";
+         << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--log FILE]\n";
   return 2;
 }
 
 }  // namespace
 
 int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
-  const ParsedPortOptions options = ParsePortOptions(args);
+  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::Log);
+  if (!output.error.empty()) {
+    return UsageError(io, output.error);
+  }
+  const ParsedPortOptions options = ParsePortOptions(output.rest);
   if (!options.error.empty()) {
     return UsageError(io, options.error);
+  }
+  if (options.ports.size() > 1) {
+    return UsageError(io, "the terminal talks to one port");
   }
   if (!options.rest.empty()) {
     return UsageError(io, "unexpected argument '" + options.rest.front() + "'");
   }
-  VerbLink link(options.port);
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log = OpenLineLog("terminal", output.output, io.err, &log_failed);
+  if (log_failed) {
+    return 1;
+  }
+  VerbLink link(options.port, log.get());
   ConsoleUi ui = ConsoleUi::ForStreams(io);
   TerminalLineBuffer received;
   TerminalSession session(ui, link.clock(), link.lines(), received);

@@ -10,9 +10,12 @@
 
 #include "cli/console_ui.h"
 #include "cli/detect_verb.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/port_runs.h"
 #include "detect/modem_detection.h"
 #include "file/configuration_file.h"
+#include "link/line_log.h"
 #include "wizard/modem_write.h"
 #include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
@@ -22,17 +25,22 @@ namespace orvant::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: orvant-cli write FILE [--com N | --port DEVICE] [--choose leased|56k]\n"
-    "Detects the modem and writes the configuration FILE into it.\n"
-    "  --com N | --port DEVICE   the modem's port (default: the COM port the file names)\n"
+    "Usage: orvant-cli write FILE [--com N | --port DEVICE]... [--choose leased|56k] [--json]\n"
+    "                             [--log FILE]\n"
+    "Detects the modem and writes the configuration FILE into it. Given several ports, writes\n"
+    "every modem at the same time and ends with a summary; exit status 0 only when every port\n"
+    "succeeded.\n"
+    "  --com N | --port DEVICE   the modem's port (default: the COM port the file names); repeat\n"
+    "                            for several modems\n"
     "  --choose leased|56k       which of the two models answering alike is attached:\n"
     "                            leased line (ORVANT-4) or advanced 56K (ORVANT-5);\n"
-    "                            default: the file's model\n";
+    "                            default: the file's model\n"
+    "  --json                    print the result as one JSON document\n"
+    "  --log FILE                log every byte on the line(s) into FILE\n";
 
 struct WriteOptions {
   std::string file;
-  PortOptions port;
-  bool port_given = false;
+  std::vector<PortOptions> ports;  // empty: the port the file names
   int32_t chosen_model = NoModel;  // from --choose; 0 when not given
 };
 
@@ -45,8 +53,7 @@ std::optional<WriteOptions> ParseWriteOptions(const std::vector<std::string>& ar
     return std::nullopt;
   }
   WriteOptions options;
-  options.port = parsed.port;
-  options.port_given = parsed.rest.size() < args.size();
+  options.ports = parsed.ports;
   bool have_file = false;
   for (std::size_t i = 0; i < parsed.rest.size(); ++i) {
     const std::string& arg = parsed.rest[i];
@@ -85,19 +92,16 @@ std::optional<WriteOptions> ParseWriteOptions(const std::vector<std::string>& ar
   return options;
 }
 
-std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options) {
-  return PortNameForMessages(sheet.com.current.device, options.port.device);
-}
-
 // Detects the modem and settles which model it is: the detection's answer, or for the two
-// models that answer alike the --choose word or the file's model. Answers the exit status to
-// stop with, or nothing to go on.
-std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
-                                       int32_t file_model, CliStreams& io) {
-  const std::string port = PortName(sheet, options);
+// models that answer alike the --choose word or the file's model. Answers false with the reason
+// in problem when the write must not go on.
+bool SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
+                         const PortOptions& port_options, int32_t file_model,
+                         std::string& problem) {
+  const std::string port = PortNameForMessages(sheet.com.current.device, port_options.device);
   if (!DetectModem(sheet)) {
-    io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
-    return 1;
+    problem = "no modem was detected on " + port + "; nothing was written";
+    return false;
   }
   if (sheet.identity.model == NoModel) {
     // The chip of the leased-line and the advanced 56K modem: the person says which.
@@ -106,24 +110,49 @@ std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOpti
     } else if (file_model == LeasedLine || file_model == Advanced56K) {
       sheet.identity.model = file_model;
     } else {
-      io.err << "orvant-cli write: the modem on " << port
-             << " is a leased-line or an advanced 56K modem; say which with --choose leased or "
-                "--choose 56k\n";
-      return 1;
+      problem = "the modem on " + port +
+                " is a leased-line or an advanced 56K modem; say which with --choose leased or "
+                "--choose 56k";
+      return false;
     }
   } else if (options.chosen_model != NoModel && options.chosen_model != sheet.identity.model) {
-    io.err << "orvant-cli write: the modem on " << port << " is an "
-           << ModelNameForMessages(sheet.identity.model) << ", not an "
-           << ModelNameForMessages(options.chosen_model) << "\n";
-    return 1;
+    problem = "the modem on " + port + " is an " + ModelNameForMessages(sheet.identity.model) +
+              ", not an " + ModelNameForMessages(options.chosen_model);
+    return false;
   }
   if (file_model != NoModel && file_model != sheet.identity.model) {
-    io.err << "orvant-cli write: " << options.file << " is a configuration for an "
-           << ModelNameForMessages(file_model) << ", but the modem on " << port << " is an "
-           << ModelNameForMessages(sheet.identity.model) << "; nothing was written\n";
-    return 1;
+    problem = options.file + " is a configuration for an " + ModelNameForMessages(file_model) +
+              ", but the modem on " + port + " is an " +
+              ModelNameForMessages(sheet.identity.model) + "; nothing was written";
+    return false;
   }
-  return std::nullopt;
+  return true;
+}
+
+// The whole write on one port: load the file, detect, settle the model, validate and write.
+void WriteOnPort(const WriteOptions& options, bool port_given, Ui& ui, VerbLink& link,
+                 PortResult& result) {
+  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  sheet.LoadFactoryDefaults();
+  LoadConfiguration(sheet, options.file);
+  const int32_t file_model = sheet.identity.model;
+  if (port_given) {
+    sheet.com.current.device = result.port.port_index;
+  } else if (sheet.com.current.device >= 0 && sheet.com.current.device < 255) {
+    result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
+  }
+  const bool settled = SettleAttachedModel(sheet, options, result.port, file_model, result.result);
+  result.identity = sheet.identity;
+  if (!settled) {
+    return;
+  }
+  PrepareConfigurationAsShown(sheet);
+  if (!ValidateAndWriteConfiguration(sheet)) {
+    result.result = "the configuration was not written completely";
+    return;
+  }
+  result.ok = true;
+  result.result = "written";
 }
 
 }  // namespace
@@ -133,8 +162,10 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.out << kUsage;
     return 0;
   }
-  std::string problem;
-  const std::optional<WriteOptions> options = ParseWriteOptions(args, problem);
+  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::JsonAndLog);
+  std::string problem = output.error;
+  const std::optional<WriteOptions> options =
+      problem.empty() ? ParseWriteOptions(output.rest, problem) : std::nullopt;
   if (!options) {
     io.err << "orvant-cli write: " << problem << "\n" << kUsage;
     return 2;
@@ -143,25 +174,30 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
 
-  VerbLink link(options->port);
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, options->file);
-  const int32_t file_model = sheet.identity.model;
-  if (options->port_given) {
-    sheet.com.current.device = options->port.port_index;
-  }
-  if (const std::optional<int> stop = SettleAttachedModel(sheet, *options, file_model, io)) {
-    return *stop;
-  }
-  PrepareConfigurationAsShown(sheet);
-  if (!ValidateAndWriteConfiguration(sheet)) {
-    io.err << "orvant-cli write: the configuration was not written completely\n";
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log = OpenLineLog("write", output.output, io.err, &log_failed);
+  if (log_failed) {
     return 1;
   }
-  io.out << ConfigurationLoadedText(sheet.identity.model) << "\n";
-  return 0;
+  const bool port_given = !options->ports.empty();
+  const std::vector<PortOptions> ports = port_given ? options->ports : std::vector<PortOptions>{{}};
+  const std::vector<PortResult> results = RunOnPorts(
+      ports, log.get(),
+      [&](Ui& ui, VerbLink& link, PortResult& result) {
+        WriteOnPort(*options, port_given, ui, link, result);
+      },
+      io);
+  if (output.output.json) {
+    PrintJson(PortResultsJson("write", results), io.out);
+  } else if (results.size() > 1) {
+    PrintPortSummary(results, io.out);
+  } else if (results.front().ok) {
+    io.out << ConfigurationLoadedText(results.front().identity.model) << "\n";
+  }
+  if (results.size() == 1 && !results.front().ok) {
+    io.err << "orvant-cli write: " << results.front().result << "\n";
+  }
+  return PortRunStatus(results);
 }
 
 }  // namespace orvant::cli

@@ -83,8 +83,8 @@ TEST(ShowVerbTest, RefusesWhatItCannotShow) {
            Case{{"show", dir.path()},
                 1,
                 "orvant-cli: cannot read " + dir.path() + ": is a folder, not a file\n"},
-           Case{{"show"}, 2, "Usage: orvant-cli show FILE\n"},
-           Case{{"show", "a.qmx", "b.qmx"}, 2, "Usage: orvant-cli show FILE\n"},
+           Case{{"show"}, 2, "Usage: orvant-cli show FILE [--json]\n"},
+           Case{{"show", "a.qmx", "b.qmx"}, 2, "Usage: orvant-cli show FILE [--json]\n"},
        }) {
     const ShowRun run = Show(c.args);
     EXPECT_EQ(run.status, c.status) << c.err;
@@ -95,7 +95,8 @@ TEST(ShowVerbTest, RefusesWhatItCannotShow) {
 
 TEST(ShowVerbTest, HelpListsTheVerb) {
   const ShowRun run = Show({"--help"});
-  EXPECT_TRUE(Contains(run.lines, "  show FILE   print every value a configuration file loads"));
+  EXPECT_TRUE(
+      Contains(run.lines, "  show FILE [--json]   print every value a configuration file loads"));
 }
 
 }  // namespace
