@@ -14,6 +14,7 @@
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
 #include "cli/port_runs.h"
+#include "cli/verb_command_line.h"
 #include "config/build_command_strings.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
@@ -94,55 +95,37 @@ std::optional<int32_t> ParseFirmware(std::string_view text) {
 }
 
 // Reads the verb's arguments; on a mistake names it in problem and answers nothing.
-std::optional<CommandsOptions> ParseCommandsOptions(const std::vector<std::string>& args,
+std::optional<CommandsOptions> ParseCommandsOptions(VerbCommandLine& line,
+                                                    const std::vector<std::string>& args,
                                                     std::string& problem) {
+  std::optional<std::string> model;
+  std::optional<std::string> revision;
+  std::optional<std::string> firmware;
+  line.AddFileArgument();
+  line.AddValueOption("--model", model, "option '--model' needs a value");
+  line.AddValueOption("--revision", revision, "");
+  line.AddValueOption("--firmware", firmware, "option '--firmware' needs a value");
+  line.AddJsonOption();
+  problem = line.Parse(args);
+  if (!problem.empty() || line.HelpAsked()) {
+    return std::nullopt;
+  }
   CommandsOptions options;
-  bool have_file = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string option = args[i];
-    std::optional<std::string> value;
-    if (option.size() > 1 && option.front() == '-') {
-      const std::size_t equals = option.rfind("--", 0) == 0 ? option.find('=') : std::string::npos;
-      if (equals != std::string::npos) {
-        value = option.substr(equals + 1);
-        option.resize(equals);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      }
-      if (option != "--model" && option != "--revision" && option != "--firmware") {
-        problem = "unknown option '" + option + "'";
-        return std::nullopt;
-      }
-      if (!value) {
-        problem = "option '" + option + "' needs a value";
-        return std::nullopt;
-      }
-      if (option == "--model") {
-        options.model = ParseNumber(*value, NoModel, Advanced56K);
-        if (!options.model) {
-          problem = "--model takes a model number from 0 to 5, not '" + *value + "'";
-          return std::nullopt;
-        }
-      } else if (option == "--revision") {
-        options.revision = *value;
-      } else {
-        options.firmware = ParseFirmware(*value);
-        if (!options.firmware) {
-          problem = "--firmware takes MAJOR.MINOR (each 0 to 255), not '" + *value + "'";
-          return std::nullopt;
-        }
-      }
-    } else if (have_file) {
-      problem = "more than one FILE given ('" + options.file + "', '" + option + "')";
+  options.file = line.file();
+  options.revision = revision;
+  if (model) {
+    options.model = ParseNumber(*model, NoModel, Advanced56K);
+    if (!options.model) {
+      problem = "--model takes a model number from 0 to 5, not '" + *model + "'";
       return std::nullopt;
-    } else {
-      options.file = option;
-      have_file = true;
     }
   }
-  if (!have_file) {
-    problem = "no configuration FILE given";
-    return std::nullopt;
+  if (firmware) {
+    options.firmware = ParseFirmware(*firmware);
+    if (!options.firmware) {
+      problem = "--firmware takes MAJOR.MINOR (each 0 to 255), not '" + *firmware + "'";
+      return std::nullopt;
+    }
   }
   return options;
 }
@@ -191,13 +174,13 @@ std::string ShowCommandText(const std::string& text) {
 }
 
 int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("commands");
+  std::string problem;
+  const auto options = ParseCommandsOptions(line, args, problem);
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::Json);
-  std::string problem;
-  const auto options = ParseCommandsOptions(output.rest, problem);
   if (!options) {
     io.err << "orvant-cli commands: " << problem << "\n" << kUsage;
     return 2;
@@ -223,7 +206,7 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   // What a write sends: the settings as the pages tidy them on the way to the write page.
   PrepareConfigurationAsShown(sheet);
   BuildCommandStrings(sheet);
-  if (output.output.json) {
+  if (line.output().json) {
     PrintSlotsJson(options->file, sheet.identity, sheet.command_slots, io.out);
   } else {
     PrintSlots(sheet.command_slots, io.out);

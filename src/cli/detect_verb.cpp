@@ -13,6 +13,7 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/verb_command_line.h"
 #include "link/line_log.h"
 #include "res/messages.h"
 #include "wizard/modem_model.h"
@@ -50,29 +51,29 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// "--choose X" or "--choose=X" out of the arguments.
+// What the command line asks of the detection.
 struct DetectOptions {
+  ParsedPortOptions ports;
   std::optional<int32_t> chosen_model;
   std::string error;
 };
 
-DetectOptions ParseDetectOptions(const std::vector<std::string>& rest) {
+DetectOptions ParseDetectOptions(VerbCommandLine& line, const std::vector<std::string>& args) {
   DetectOptions options;
-  for (std::size_t index = 0; index < rest.size(); ++index) {
-    const std::string& arg = rest[index];
-    std::optional<std::string> value;
-    if (arg == "--choose") {
-      value = index + 1 < rest.size() ? rest[++index] : std::string();
-    } else if (arg.starts_with("--choose=")) {
-      value = arg.substr(std::string_view("--choose=").size());
-    } else {
-      options.error = "unexpected argument '" + arg + "'";
-      return options;
-    }
-    options.chosen_model = ModelFromChoice(*value);
+  std::optional<std::string> choice;
+  line.AddPortOptions(VerbCommandLine::PortCount::Several);
+  line.AddValueOption("--choose", choice, "--choose takes 'leased' or '56k', not ''");
+  line.AddJsonOption();
+  line.AddLogOption();
+  options.error = line.Parse(args);
+  if (!options.error.empty() || line.HelpAsked()) {
+    return options;
+  }
+  options.ports = line.ports();
+  if (choice) {
+    options.chosen_model = ModelFromChoice(*choice);
     if (!options.chosen_model) {
-      options.error = "--choose takes 'leased' or '56k', not '" + *value + "'";
-      return options;
+      options.error = "--choose takes 'leased' or '56k', not '" + *choice + "'";
     }
   }
   return options;
@@ -164,24 +165,19 @@ void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui
 }  // namespace
 
 int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("detect");
+  const DetectOptions options = ParseDetectOptions(line, args);
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::JsonAndLog);
-  if (!output.error.empty()) {
-    return UsageError(io, output.error);
-  }
-  const ParsedPortOptions port_options = ParsePortOptions(output.rest);
-  if (!port_options.error.empty()) {
-    return UsageError(io, port_options.error);
-  }
-  const DetectOptions options = ParseDetectOptions(port_options.rest);
   if (!options.error.empty()) {
     return UsageError(io, options.error);
   }
+  const OutputOptions& output = line.output();
+  const ParsedPortOptions& port_options = options.ports;
   bool log_failed = false;
-  const std::unique_ptr<LineLog> log = OpenLineLog("detect", output.output, io.err, &log_failed);
+  const std::unique_ptr<LineLog> log = OpenLineLog("detect", output, io.err, &log_failed);
   if (log_failed) {
     return 1;
   }
@@ -194,7 +190,7 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
         DetectOnPort(options, may_ask, io, ui, link, result);
       },
       io);
-  if (output.output.json) {
+  if (output.json) {
     PrintJson(PortResultsJson("detect", results), io.out);
   } else if (results.size() > 1) {
     PrintPortSummary(results, io.out);

@@ -1,7 +1,6 @@
 #include "cli/output_options.h"
 
 #include <array>
-#include <optional>
 #include <ostream>
 
 #include "link/line_log.h"
@@ -31,33 +30,6 @@ void AppendUtf8(char32_t code, std::string& out) {
 }
 
 }  // namespace
-
-ParsedOutputOptions ParseOutputOptions(const std::vector<std::string>& args, OutputKinds kinds) {
-  const bool takes_json = kinds != OutputKinds::Log;
-  const bool takes_log = kinds != OutputKinds::Json;
-  ParsedOutputOptions parsed;
-  for (std::size_t index = 0; index < args.size(); ++index) {
-    const std::string& arg = args[index];
-    if (takes_json && arg == "--json") {
-      parsed.output.json = true;
-    } else if (takes_log && (arg == "--log" || arg.starts_with("--log="))) {
-      std::optional<std::string> file;
-      if (arg != "--log") {
-        file = arg.substr(6);
-      } else if (index + 1 < args.size()) {
-        file = args[++index];
-      }
-      if (!file || file->empty()) {
-        parsed.error = "--log needs a file name";
-        return parsed;
-      }
-      parsed.output.log = *file;
-    } else {
-      parsed.rest.push_back(arg);
-    }
-  }
-  return parsed;
-}
 
 std::unique_ptr<LineLog> OpenLineLog(std::string_view verb, const OutputOptions& output,
                                      std::ostream& err, bool* failed) {

@@ -21,19 +21,6 @@ struct OutputOptions {
   std::string log;  // "" when not asked for
 };
 
-struct ParsedOutputOptions {
-  OutputOptions output;
-  std::vector<std::string> rest;  // the arguments that are not these options, in order
-  std::string error;              // non-empty: the command line is wrong, this says why
-};
-
-// Which of the two options a verb takes.
-enum class OutputKinds { Json, Log, JsonAndLog };
-
-// Takes "--json" and "--log FILE" / "--log=FILE" out of the arguments, as far as the verb takes
-// them; the others stay in rest.
-ParsedOutputOptions ParseOutputOptions(const std::vector<std::string>& args, OutputKinds kinds);
-
 // The log file a verb was asked for, created empty; nullptr when none was asked for. When it
 // cannot be created, says so on err ("orvant-cli VERB: cannot write the log ...") and sets
 // *failed.

@@ -15,23 +15,6 @@ namespace {
 // Set only while a test or demonstration holds a ScopedLinkOverride, before any job starts.
 LinkFactory link_override;
 
-// "--com 3" or "--com=3": the value of option `name` at args[index], moving index past it.
-// Nothing when args[index] is another argument; an empty value when the value is missing.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& index,
-                                       const std::string& name) {
-  const std::string& arg = args[index];
-  if (arg == name) {
-    if (index + 1 >= args.size()) {
-      return std::string();
-    }
-    return args[++index];
-  }
-  if (arg.starts_with(name + "=")) {
-    return arg.substr(name.size() + 1);
-  }
-  return std::nullopt;
-}
-
 // COM1 ... COM9 as the numbers 1 ... 9.
 std::optional<uint8_t> ComIndex(const std::string& text) {
   int number = 0;
@@ -49,40 +32,36 @@ std::string PortLabel(const PortOptions& port) {
   return PortNameForMessages(port.port_index, port.device);
 }
 
-ParsedPortOptions ParsePortOptions(const std::vector<std::string>& args) {
+ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
+                                  const std::vector<std::string>& devices) {
   ParsedPortOptions parsed;
-  bool com_given = false;
-  bool port_given = false;
-  for (std::size_t index = 0; index < args.size() && parsed.error.empty(); ++index) {
-    PortOptions port;
-    if (const auto value = OptionValue(args, index, "--com")) {
-      const auto com = ComIndex(*value);
-      if (!com) {
-        parsed.error =
-            "--com takes a port number from 1 to 9 (COM1 ... COM9), not '" + *value + "'";
-      }
-      port.port_index = com.value_or(0);
-      com_given = true;
-    } else if (const auto device = OptionValue(args, index, "--port")) {
-      if (device->empty()) {
-        parsed.error = "--port takes a device path, such as /dev/ttyUSB0";
-      }
-      port.device = *device;
-      port_given = true;
-    } else {
-      parsed.rest.push_back(args[index]);
-      continue;
+  for (const std::string& value : coms) {
+    const auto com = ComIndex(value);
+    if (!com) {
+      parsed.error = "--com takes a port number from 1 to 9 (COM1 ... COM9), not '" + value + "'";
+      return parsed;
     }
-    for (const PortOptions& earlier : parsed.ports) {
-      if (parsed.error.empty() && earlier.device == port.device &&
-          earlier.port_index == port.port_index) {
-        parsed.error = PortLabel(port) + " is given more than once";
-      }
-    }
-    parsed.ports.push_back(port);
+    parsed.ports.push_back({*com, ""});
   }
-  if (parsed.error.empty() && com_given && port_given) {
+  for (const std::string& device : devices) {
+    if (device.empty()) {
+      parsed.error = "--port takes a device path, such as /dev/ttyUSB0";
+      return parsed;
+    }
+    parsed.ports.push_back({0, device});
+  }
+  if (!coms.empty() && !devices.empty()) {
     parsed.error = "give either --com or --port, not both";
+    return parsed;
+  }
+  for (std::size_t n = 0; n < parsed.ports.size(); ++n) {
+    for (std::size_t earlier = 0; earlier < n; ++earlier) {
+      if (parsed.ports[earlier].device == parsed.ports[n].device &&
+          parsed.ports[earlier].port_index == parsed.ports[n].port_index) {
+        parsed.error = PortLabel(parsed.ports[n]) + " is given more than once";
+        return parsed;
+      }
+    }
   }
   if (!parsed.ports.empty()) {
     parsed.port = parsed.ports.front();

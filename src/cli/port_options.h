@@ -28,13 +28,13 @@ std::string PortLabel(const PortOptions& port);
 struct ParsedPortOptions {
   PortOptions port;                // the first port given (COM1 when none)
   std::vector<PortOptions> ports;  // every port given, in order; empty when none
-  std::vector<std::string> rest;   // the arguments that are not port options, in order
   std::string error;               // non-empty: the command line is wrong, this says why
 };
 
-// Takes "--com N", "--com=N", "--port DEVICE" and "--port=DEVICE" out of the arguments. Either
-// option may be given more than once (one modem job per port); a port given twice is a mistake.
-ParsedPortOptions ParsePortOptions(const std::vector<std::string>& args);
+// The ports of the values given with --com and --port. Either option may be given more than
+// once (one modem job per port); a port given twice, or both options, is a mistake.
+ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
+                                  const std::vector<std::string>& devices);
 
 // The usage line of the port options, for the verbs' messages.
 inline constexpr const char* kPortOptionsUsage = "[--com N | --port DEVICE]";

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/output_options.h"
+#include "cli/verb_command_line.h"
 #include "link/device_lines.h"
 #include "link/serial_device_facts.h"
 #include "wizard/text_format.h"
@@ -80,22 +81,24 @@ void PrintText(const std::vector<PortRow>& rows, const std::vector<SerialDeviceF
 }  // namespace
 
 int RunPortsVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("ports");
+  line.AddJsonOption();
+  if (const std::string problem = line.Parse(args); !problem.empty()) {
+    io.err << "orvant-cli ports: " << problem << "\n" << kUsage;
+    return 2;
+  }
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::Json);
-  if (!output.rest.empty()) {
-    io.err << "orvant-cli ports: unexpected argument '" << output.rest.front() << "'\n" << kUsage;
-    return 2;
-  }
+  const OutputOptions& output = line.output();
   const std::vector<PortRow> rows = PortRows(LoadPortMapping(), FindSerialDevices());
   std::vector<std::string> in_use;
   for (const PortRow& row : rows) {
     in_use.push_back(row.in_use.device);
   }
   const std::vector<SerialDeviceFacts> devices = DescribeSerialDevices(in_use);
-  if (!output.output.json) {
+  if (!output.json) {
     PrintText(rows, devices, io.out);
     return 0;
   }

@@ -12,6 +12,7 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/verb_command_line.h"
 #include "detect/modem_detection.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
@@ -40,46 +41,24 @@ struct ReadBackOptions {
 };
 
 // Reads the verb's arguments; on a mistake names it in problem and answers nothing.
-std::optional<ReadBackOptions> ParseReadBackOptions(const std::vector<std::string>& args,
+std::optional<ReadBackOptions> ParseReadBackOptions(VerbCommandLine& line,
+                                                    const std::vector<std::string>& args,
                                                     std::string& problem) {
-  const ParsedPortOptions parsed = ParsePortOptions(args);
-  if (!parsed.error.empty()) {
-    problem = parsed.error;
-    return std::nullopt;
-  }
-  if (parsed.ports.size() > 1) {
-    problem = "read-back takes one port";
+  std::optional<std::string> out;
+  line.AddFileArgument();
+  line.AddPortOptions(VerbCommandLine::PortCount::One);
+  line.AddValueOption("--out", out, "--out needs a file name");
+  line.AddJsonOption();
+  line.AddLogOption();
+  problem = line.Parse(args);
+  if (!problem.empty() || line.HelpAsked()) {
     return std::nullopt;
   }
   ReadBackOptions options;
-  options.port = parsed.port;
-  options.port_given = !parsed.ports.empty();
-  for (std::size_t i = 0; i < parsed.rest.size(); ++i) {
-    const std::string& arg = parsed.rest[i];
-    if (arg == "--out" || arg.starts_with("--out=")) {
-      if (arg == "--out" && i + 1 >= parsed.rest.size()) {
-        problem = "--out needs a file name";
-        return std::nullopt;
-      }
-      options.out = arg == "--out" ? parsed.rest[++i] : arg.substr(6);
-      if (options.out.empty()) {
-        problem = "--out needs a file name";
-        return std::nullopt;
-      }
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      problem = "unknown option '" + arg + "'";
-      return std::nullopt;
-    } else if (!options.file.empty()) {
-      problem = "more than one FILE given ('" + options.file + "', '" + arg + "')";
-      return std::nullopt;
-    } else {
-      options.file = arg;
-    }
-  }
-  if (options.file.empty()) {
-    problem = "no configuration FILE given";
-    return std::nullopt;
-  }
+  options.file = line.file();
+  options.out = out.value_or("");
+  options.port = line.ports().port;
+  options.port_given = !line.ports().ports.empty();
   return options;
 }
 
@@ -142,14 +121,14 @@ int ReadBackOnPort(const ReadBackOptions& options, Ui& ui, VerbLink& link, PortR
 }  // namespace
 
 int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("read-back");
+  std::string problem;
+  const std::optional<ReadBackOptions> options = ParseReadBackOptions(line, args, problem);
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::JsonAndLog);
-  std::string problem = output.error;
-  const std::optional<ReadBackOptions> options =
-      problem.empty() ? ParseReadBackOptions(output.rest, problem) : std::nullopt;
+  const OutputOptions& output = line.output();
   if (!options) {
     io.err << "orvant-cli read-back: " << problem << "\n" << kUsage;
     return 2;
@@ -158,7 +137,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
   bool log_failed = false;
-  const std::unique_ptr<LineLog> log = OpenLineLog("read-back", output.output, io.err, &log_failed);
+  const std::unique_ptr<LineLog> log = OpenLineLog("read-back", output, io.err, &log_failed);
   if (log_failed) {
     return 1;
   }
@@ -170,7 +149,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
       },
       io);
   const PortResult& result = results.front();
-  if (output.output.json) {
+  if (output.json) {
     nlohmann::json document = PortResultsJson("read-back", results);
     document["saved"] = result.ok
                             ? nlohmann::json(options->out.empty() ? options->file : options->out)

@@ -14,6 +14,7 @@
 #include "app/clock.h"
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
+#include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
 #include "wizard/wizard_sheet.h"
@@ -22,14 +23,21 @@ namespace orvant::cli {
 
 namespace {}  // namespace
 
-int RunShowVerb(const std::vector<std::string>& all_args, CliStreams& io) {
-  const ParsedOutputOptions output = ParseOutputOptions(all_args, OutputKinds::Json);
-  const std::vector<std::string>& args = output.rest;
-  if (args.size() != 1 || args.front().empty()) {
+int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
+  VerbCommandLine line("show");
+  line.AddFileArgument();
+  line.AddJsonOption();
+  const bool wrong = !line.Parse(args).empty();
+  if (line.HelpAsked()) {
+    io.out << "Usage: orvant-cli show FILE [--json]\n";
+    return 0;
+  }
+  if (wrong || line.file().empty()) {
     io.err << "Usage: orvant-cli show FILE [--json]\n";
     return 2;
   }
-  const std::string& path = args.front();
+  const OutputOptions& output = line.output();
+  const std::string& path = line.file();
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
     io.err << "orvant-cli: file not found: " << path << "\n";
@@ -48,7 +56,7 @@ int RunShowVerb(const std::vector<std::string>& all_args, CliStreams& io) {
   LoadConfiguration(sheet, path);
   const std::vector<ConfigurationEntry> entries =
       ConfigurationEntries(ConfigurationFromSheet(sheet));
-  if (output.output.json) {
+  if (output.json) {
     nlohmann::json list = nlohmann::json::array();
     for (const ConfigurationEntry& entry : entries) {
       list.push_back({{"section", ConfigurationTextAsUtf8(entry.section)},

@@ -15,6 +15,7 @@
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/verb_command_line.h"
 #include "link/line_log.h"
 #include "link/terminal.h"
 #include "wizard/com_settings.h"
@@ -141,22 +142,22 @@ int UsageError(CliStreams& io, const std::string& problem) {
 }  // namespace
 
 int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
-  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::Log);
-  if (!output.error.empty()) {
-    return UsageError(io, output.error);
+  VerbCommandLine command_line("terminal");
+  command_line.AddPortOptions(VerbCommandLine::PortCount::One);
+  command_line.AddLogOption();
+  if (const std::string problem = command_line.Parse(args); !problem.empty()) {
+    return UsageError(io, problem);
   }
-  const ParsedPortOptions options = ParsePortOptions(output.rest);
-  if (!options.error.empty()) {
-    return UsageError(io, options.error);
+  if (command_line.HelpAsked()) {
+    io.out << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--log FILE]\n"
+           << "Sends each line read from standard input to the modem and prints each line it "
+              "answers.\n";
+    return 0;
   }
-  if (options.ports.size() > 1) {
-    return UsageError(io, "the terminal talks to one port");
-  }
-  if (!options.rest.empty()) {
-    return UsageError(io, "unexpected argument '" + options.rest.front() + "'");
-  }
+  const ParsedPortOptions& options = command_line.ports();
   bool log_failed = false;
-  const std::unique_ptr<LineLog> log = OpenLineLog("terminal", output.output, io.err, &log_failed);
+  const std::unique_ptr<LineLog> log =
+      OpenLineLog("terminal", command_line.output(), io.err, &log_failed);
   if (log_failed) {
     return 1;
   }

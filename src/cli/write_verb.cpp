@@ -13,6 +13,7 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/verb_command_line.h"
 #include "detect/modem_detection.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
@@ -45,49 +46,29 @@ struct WriteOptions {
 };
 
 // Reads the verb's arguments; on a mistake names it in problem and answers nothing.
-std::optional<WriteOptions> ParseWriteOptions(const std::vector<std::string>& args,
+std::optional<WriteOptions> ParseWriteOptions(VerbCommandLine& line,
+                                              const std::vector<std::string>& args,
                                               std::string& problem) {
-  const ParsedPortOptions parsed = ParsePortOptions(args);
-  if (!parsed.error.empty()) {
-    problem = parsed.error;
+  std::optional<std::string> choice;
+  line.AddFileArgument();
+  line.AddPortOptions(VerbCommandLine::PortCount::Several);
+  line.AddValueOption("--choose", choice, "--choose needs a value: leased or 56k");
+  line.AddJsonOption();
+  line.AddLogOption();
+  problem = line.Parse(args);
+  if (!problem.empty() || line.HelpAsked()) {
     return std::nullopt;
   }
   WriteOptions options;
-  options.ports = parsed.ports;
-  bool have_file = false;
-  for (std::size_t i = 0; i < parsed.rest.size(); ++i) {
-    const std::string& arg = parsed.rest[i];
-    std::optional<std::string> choice;
-    if (arg == "--choose") {
-      if (i + 1 >= parsed.rest.size()) {
-        problem = "--choose needs a value: leased or 56k";
-        return std::nullopt;
-      }
-      choice = parsed.rest[++i];
-    } else if (arg.starts_with("--choose=")) {
-      choice = arg.substr(9);
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      problem = "unknown option '" + arg + "'";
+  options.file = line.file();
+  options.ports = line.ports().ports;
+  if (choice) {
+    const std::optional<int32_t> model = ModelFromChoice(*choice);
+    if (!model) {
+      problem = "--choose takes leased or 56k, not '" + *choice + "'";
       return std::nullopt;
-    } else if (have_file) {
-      problem = "more than one FILE given ('" + options.file + "', '" + arg + "')";
-      return std::nullopt;
-    } else {
-      options.file = arg;
-      have_file = true;
     }
-    if (choice) {
-      const std::optional<int32_t> model = ModelFromChoice(*choice);
-      if (!model) {
-        problem = "--choose takes leased or 56k, not '" + *choice + "'";
-        return std::nullopt;
-      }
-      options.chosen_model = *model;
-    }
-  }
-  if (!have_file) {
-    problem = "no configuration FILE given";
-    return std::nullopt;
+    options.chosen_model = *model;
   }
   return options;
 }
@@ -158,14 +139,14 @@ void WriteOnPort(const WriteOptions& options, bool port_given, Ui& ui, VerbLink&
 }  // namespace
 
 int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("write");
+  std::string problem;
+  const std::optional<WriteOptions> options = ParseWriteOptions(line, args, problem);
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  const ParsedOutputOptions output = ParseOutputOptions(args, OutputKinds::JsonAndLog);
-  std::string problem = output.error;
-  const std::optional<WriteOptions> options =
-      problem.empty() ? ParseWriteOptions(output.rest, problem) : std::nullopt;
+  const OutputOptions& output = line.output();
   if (!options) {
     io.err << "orvant-cli write: " << problem << "\n" << kUsage;
     return 2;
@@ -175,7 +156,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
 
   bool log_failed = false;
-  const std::unique_ptr<LineLog> log = OpenLineLog("write", output.output, io.err, &log_failed);
+  const std::unique_ptr<LineLog> log = OpenLineLog("write", output, io.err, &log_failed);
   if (log_failed) {
     return 1;
   }
@@ -187,7 +168,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
         WriteOnPort(*options, port_given, ui, link, result);
       },
       io);
-  if (output.output.json) {
+  if (output.json) {
     PrintJson(PortResultsJson("write", results), io.out);
   } else if (results.size() > 1) {
     PrintPortSummary(results, io.out);

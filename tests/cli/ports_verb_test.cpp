@@ -76,7 +76,7 @@ TEST_F(PortsVerbTest, JsonHasTheSameFacts) {
 
 TEST_F(PortsVerbTest, AnUnknownArgumentIsAMistake) {
   EXPECT_EQ(Run({"--jsn"}), 2);
-  EXPECT_THAT(err_.str(), HasSubstr("orvant-cli ports: unexpected argument '--jsn'"));
+  EXPECT_THAT(err_.str(), HasSubstr("orvant-cli ports: unknown option '--jsn'"));
 }
 
 }  // namespace
