@@ -69,6 +69,8 @@ std::string AttachedModemName(int32_t model) {
                           : "an " + ModelNameForMessages(model);
 }
 
+constexpr std::string_view kNotSaved = "the settings were read back but could not be saved to ";
+
 bool ReadBack(CModemWizardSheet& sheet) {
   return sheet.identity.model == SelfDialing ? sheet.self_dial_page.ReadBackSelfDialParameters()
                                              : sheet.rs485_page.ReadBackRs485Parameters();
@@ -110,7 +112,8 @@ int ReadBackOnPort(const ReadBackOptions& options, Ui& ui, VerbLink& link, PortR
   }
   const std::string& out = options.out.empty() ? options.file : options.out;
   if (!SaveConfiguration(sheet, out)) {
-    result.result = "the settings were read back but could not be saved to " + out;
+    // The save has told the person why; the result keeps it for --json.
+    result.result = std::string(kNotSaved) + out;
     return 1;
   }
   result.ok = true;
@@ -158,7 +161,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   } else if (result.ok) {
     io.out << (options->out.empty() ? options->file : options->out) << "\n";
   }
-  if (!result.ok) {
+  if (!result.ok && !result.result.starts_with(kNotSaved)) {
     io.err << "orvant-cli read-back: " << result.result << "\n";
   }
   return status;
