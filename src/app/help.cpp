@@ -63,10 +63,8 @@ std::string FindInPath(const std::string& name) {
     if (end == std::string::npos) {
       end = search.size();
     }
-    std::string folder = search.substr(start, end - start);
-    if (folder.empty()) {
-      folder = ".";
-    }
+    // An empty entry of PATH stands for the current folder.
+    const std::string folder = end > start ? search.substr(start, end - start) : std::string(".");
     const std::string candidate = folder + "/" + name;
     if (IsExecutableFile(candidate)) {
       return candidate;
