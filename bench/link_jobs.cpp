@@ -21,12 +21,12 @@
 
 #include "app/clock.h"
 #include "app/ui.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
 #include "link/device_lines.h"
-#include "wizard/modem_model.h"
-#include "wizard/modem_write.h"
-#include "wizard/page_ids.h"
+#include "model/modem_model.h"
+#include "pages/modem_write.h"
+#include "pages/page_ids.h"
+#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 extern char** environ;

@@ -10,9 +10,9 @@
 
 #include "cli/console_ui.h"
 #include "cli/port_options.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {

@@ -11,10 +11,10 @@
 #include "cli/console_ui.h"
 #include "cli/detect_verb.h"
 #include "cli/port_options.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
-#include "wizard/modem_write.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "pages/modem_write.h"
+#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "file/profile_file.h"
+#include "model/modem_model.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/modem_model.h"
-#include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant {

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "config/advanced_settings.h"
-#include "config/leased_line_settings.h"
-#include "config/modem_settings.h"
-#include "config/rs485_settings.h"
-#include "config/self_dial_settings.h"
-#include "wizard/com_settings.h"
+#include "model/advanced_settings.h"
+#include "model/com_settings.h"
+#include "model/leased_line_settings.h"
+#include "model/modem_settings.h"
+#include "model/rs485_settings.h"
+#include "model/self_dial_settings.h"
 
 namespace orvant {
 
