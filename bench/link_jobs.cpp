@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     sheet.com.current.device = 0;
 
     const Measurement detect = Measure("detect model " + std::to_string(model), clock,
-                                       [&] { return orvant::DetectModem(sheet); });
+                                       [&] { return sheet.com_page.DetectModem(); });
     if (sheet.identity.model == orvant::NoModel) {
       sheet.identity.model = file_model;  // the leased-line and 56K modems share one chip
     }

@@ -122,7 +122,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     sheet.com.current.device = options->port.port_index;
   }
   const std::string port = PortName(sheet, *options);
-  if (!DetectModem(sheet)) {
+  if (!sheet.com_page.DetectModem()) {
     io.err << "orvant-cli read-back: no modem was detected on " << port << "; nothing was saved\n";
     return 1;
   }

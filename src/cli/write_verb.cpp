@@ -95,7 +95,7 @@ std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options
 std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
                                        int32_t file_model, CliStreams& io) {
   const std::string port = PortName(sheet, options);
-  if (!DetectModem(sheet)) {
+  if (!sheet.com_page.DetectModem()) {
     io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
     return 1;
   }

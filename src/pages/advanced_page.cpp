@@ -9,9 +9,9 @@
 #include "model/modem_model.h"
 #include "pages/modem_page.h"
 #include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
 #include "res/commands.h"
 #include "res/messages.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
@@ -27,7 +27,7 @@ std::string AtWithValue(std::string_view prefix, const std::string& value) {
 
 }  // namespace
 
-CModem5Page::CModem5Page(CModemWizardSheet& sheet)
+CModem5Page::CModem5Page(WizardPages& sheet)
     : ModelPage(sheet, PageId::Advanced, Advanced56K, PageId::SelfDial) {}
 
 void CModem5Page::OnActivate() {

@@ -33,7 +33,7 @@ struct AdvancedPageControls {
 // request, and remote callback security with its location password and callback number.
 class CModem5Page : public ModelPage {
  public:
-  explicit CModem5Page(CModemWizardSheet& sheet);
+  explicit CModem5Page(WizardPages& sheet);
 
   // What the view draws.
   const AdvancedPageControls& Controls() const { return controls_; }

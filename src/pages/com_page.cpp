@@ -6,11 +6,11 @@
 
 #include "app/ui.h"
 #include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
 #include "protocol/modem_detection.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
@@ -161,7 +161,8 @@ bool CComPage::ValidateComPage() {
 }
 
 bool CComPage::DetectModem() {
-  return orvant::DetectModem(sheet_);
+  return orvant::DetectModem(sheet_.ui(), sheet_.clock(), sheet_.lines(), sheet_.com.current.device,
+                             sheet_.identity);
 }
 
 void CComPage::AfterDetection() {

@@ -26,7 +26,7 @@ struct ComPageControls {
 // starts the automatic detection when the open page left the model to it.
 class CComPage : public WizardPage {
  public:
-  explicit CComPage(CModemWizardSheet& sheet) : WizardPage(sheet, PageId::Com) {}
+  explicit CComPage(WizardPages& sheet) : WizardPage(sheet, PageId::Com) {}
 
   // What the view draws.
   const ComPageControls& Controls() const { return controls_; }

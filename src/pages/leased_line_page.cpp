@@ -8,13 +8,13 @@
 #include "model/text_format.h"
 #include "pages/modem_page.h"
 #include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
 #include "res/commands.h"
 #include "res/messages.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
-CModem4Page::CModem4Page(CModemWizardSheet& sheet)
+CModem4Page::CModem4Page(WizardPages& sheet)
     : ModelPage(sheet, PageId::LeasedLine, LeasedLine, PageId::SelfDial) {}
 
 void CModem4Page::OnActivate() {

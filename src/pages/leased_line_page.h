@@ -22,7 +22,7 @@ struct LeasedLinePageControls {
 // modem, and whether the modem blocks its COM port until a connection stands.
 class CModem4Page : public ModelPage {
  public:
-  explicit CModem4Page(CModemWizardSheet& sheet);
+  explicit CModem4Page(WizardPages& sheet);
 
   // What the view draws.
   const LeasedLinePageControls& Controls() const { return controls_; }

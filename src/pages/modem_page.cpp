@@ -7,11 +7,11 @@
 
 #include "app/ui.h"
 #include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
 #include "res/commands.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 

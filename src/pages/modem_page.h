@@ -9,6 +9,7 @@
 #include "pages/header_band.h"
 #include "pages/list_control.h"
 #include "pages/wizard_page.h"
+#include "protocol/microcontroller_attention.h"
 
 namespace orvant {
 
@@ -54,7 +55,7 @@ enum class SpeedButton { AutoDetect, Fixed };
 // the whole write of a general-purpose modem and a part of every other model's write.
 class CModemPage : public WizardPage {
  public:
-  explicit CModemPage(CModemWizardSheet& sheet) : WizardPage(sheet, PageId::Modem) {}
+  explicit CModemPage(WizardPages& sheet) : WizardPage(sheet, PageId::Modem) {}
 
   // What the view draws.
   const ModemPageControls& Controls() const { return controls_; }
@@ -102,9 +103,6 @@ class CModemPage : public WizardPage {
 };
 
 // --- shared by the AT jobs of the general, leased-line and advanced pages -------------------
-
-// "+++" needs the modem's guard time around it before the modem listens to commands again.
-inline constexpr int kModemAttentionSettleMs = 1200;
 
 // The slow-line factor of the AT settle times: 1 above 9600 baud, otherwise
 // (9600 - baud / 2) / baud (300 -> 31, 1200 -> 7, 2400 -> 3, 4800 -> 1, 9600 -> 0). A baud rate

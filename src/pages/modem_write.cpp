@@ -4,13 +4,17 @@
 
 #include "app/ui.h"
 #include "model/modem_model.h"
+#include "pages/wizard_pages.h"
 #include "protocol/build_command_strings.h"
 #include "res/messages.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
-bool WriteModelConfiguration(CModemWizardSheet& sheet) {
+void BuildCommandStrings(WizardPages& sheet) {
+  BuildCommandStrings(sheet.CurrentConfiguration(), sheet.identity, sheet.command_slots);
+}
+
+bool WriteModelConfiguration(WizardPages& sheet) {
   switch (sheet.identity.model) {
     case GeneralPurpose:
       return sheet.modem_page.WriteModemConfiguration(false);
@@ -44,7 +48,7 @@ std::string_view ConfigurationLoadedText(int32_t model) {
   }
 }
 
-bool ValidateAndWriteConfiguration(CModemWizardSheet& sheet) {
+bool ValidateAndWriteConfiguration(WizardPages& sheet) {
   if (!sheet.ValidateAllPages()) {
     return false;
   }
@@ -52,7 +56,7 @@ bool ValidateAndWriteConfiguration(CModemWizardSheet& sheet) {
   return WriteModelConfiguration(sheet);
 }
 
-bool WriteConfigurationToModem(CModemWizardSheet& sheet) {
+bool WriteConfigurationToModem(WizardPages& sheet) {
   if (!ValidateAndWriteConfiguration(sheet)) {
     return false;
   }
@@ -60,7 +64,7 @@ bool WriteConfigurationToModem(CModemWizardSheet& sheet) {
   return true;
 }
 
-void PrepareConfigurationAsShown(CModemWizardSheet& sheet) {
+void PrepareConfigurationAsShown(WizardPages& sheet) {
   sheet.SetActivePage(PageId::Modem);
   if (sheet.identity.model == SelfDialing) {
     sheet.self_dial_page.RefreshSelfDialControls();

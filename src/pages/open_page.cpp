@@ -16,15 +16,15 @@
 #include "model/self_dial_settings.h"
 #include "model/text_format.h"
 #include "pages/file_preview.h"
+#include "pages/wizard_pages.h"
 #include "res/countries.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
-COpenPage::COpenPage(CModemWizardSheet& sheet)
+COpenPage::COpenPage(WizardPages& sheet)
     : WizardPage(sheet, PageId::Open), modem_type_text_(res::Text(ids::kAutoDetectModemType)) {
   controls_.note = std::string(msg::kModemTypeNote);
   controls_.version_text = std::string(msg::kVersionInfo);

@@ -28,7 +28,7 @@ struct OpenPageControls {
 // name, or auto-detection), opens the documentation and shows the program's version.
 class COpenPage : public WizardPage {
  public:
-  explicit COpenPage(CModemWizardSheet& sheet);
+  explicit COpenPage(WizardPages& sheet);
 
   // What the view draws.
   const OpenPageControls& Controls() const { return controls_; }

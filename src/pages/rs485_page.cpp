@@ -6,6 +6,7 @@
 #include "link/modem_job.h"
 #include "model/text_format.h"
 #include "pages/modem_page.h"
+#include "pages/wizard_pages.h"
 #include "protocol/command_encoders.h"
 #include "protocol/microcontroller_attention.h"
 #include "protocol/modem_detection.h"
@@ -13,7 +14,6 @@
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
@@ -103,7 +103,7 @@ std::string Rs485ModeOfCode(int32_t mode_code) {
   }
 }
 
-CModem3Page::CModem3Page(CModemWizardSheet& sheet)
+CModem3Page::CModem3Page(WizardPages& sheet)
     : ModelPage(sheet, PageId::Rs485, Rs485Port, PageId::SelfDial) {
   controls_.mode = ListFromIds({ids::kRs485Mode4WireRs422Full, ids::kRs485Mode2WireRs485Half,
                                 ids::kRs485Mode4WireRs485Half, ids::kRs485ModeDisabled});

@@ -67,7 +67,7 @@ std::string Rs485ModeOfCode(int32_t mode_code);
 // read-back.
 class CModem3Page : public ModelPage {
  public:
-  explicit CModem3Page(CModemWizardSheet& sheet);
+  explicit CModem3Page(WizardPages& sheet);
 
   // What the view draws.
   const Rs485Controls& Controls() const { return controls_; }

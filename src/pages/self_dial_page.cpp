@@ -9,13 +9,13 @@
 #include "pages/form_field.h"
 #include "pages/modem_page.h"
 #include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
 #include "protocol/microcontroller_attention.h"
 #include "protocol/modem_detection.h"
 #include "res/commands.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
@@ -263,7 +263,7 @@ std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
   return report.Empty() ? std::string() : report.Text();
 }
 
-CModem2Page::CModem2Page(CModemWizardSheet& sheet)
+CModem2Page::CModem2Page(WizardPages& sheet)
     : ModelPage(sheet, PageId::SelfDial, SelfDialing, PageId::Rs485) {
   controls_.dial_order =
       ListFromIds({ids::kDialFirstNumberOnly, ids::kDialAlternate, ids::kDialSecondAfterRetries});

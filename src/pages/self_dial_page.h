@@ -103,7 +103,7 @@ std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
 // stored phone numbers.
 class CModem2Page : public ModelPage {
  public:
-  explicit CModem2Page(CModemWizardSheet& sheet);
+  explicit CModem2Page(WizardPages& sheet);
 
   // What the view draws.
   const SelfDialControls& Controls() const { return controls_; }

@@ -1,6 +1,6 @@
 #include "pages/wizard_page.h"
 
-#include "wizard/wizard_sheet.h"
+#include "pages/wizard_pages.h"
 
 namespace orvant {
 

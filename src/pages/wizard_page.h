@@ -6,7 +6,7 @@
 
 namespace orvant {
 
-class CModemWizardSheet;
+class WizardPages;
 
 // Which wizard buttons a page offers while it is active.
 struct WizardButtons {
@@ -21,7 +21,7 @@ struct WizardButtons {
 // says and forwards what the person did.
 class WizardPage {
  public:
-  WizardPage(CModemWizardSheet& sheet, PageId id) : sheet_(sheet), id_(id) {}
+  WizardPage(WizardPages& sheet, PageId id) : sheet_(sheet), id_(id) {}
   virtual ~WizardPage() = default;
   WizardPage(const WizardPage&) = delete;
   WizardPage& operator=(const WizardPage&) = delete;
@@ -46,7 +46,7 @@ class WizardPage {
   // What the page does after a detection run from its header band.
   virtual void AfterDetection() {}
 
-  CModemWizardSheet& sheet_;
+  WizardPages& sheet_;
 
  private:
   PageId id_;
@@ -57,7 +57,7 @@ class WizardPage {
 // another model it sends the wizard on toward that model's page.
 class ModelPage : public WizardPage {
  public:
-  ModelPage(CModemWizardSheet& sheet, PageId id, int32_t own_model, PageId other_model_page)
+  ModelPage(WizardPages& sheet, PageId id, int32_t own_model, PageId other_model_page)
       : WizardPage(sheet, id), own_model_(own_model), other_model_page_(other_model_page) {}
 
   bool AcceptsActivation() const override;

@@ -8,10 +8,10 @@
 #include "file/profile_file.h"
 #include "pages/file_preview.h"
 #include "pages/modem_write.h"
+#include "pages/wizard_pages.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 

@@ -21,7 +21,7 @@ struct WritePageControls {
 // modem, run the terminal. Its Finish ends the wizard after the exit question.
 class CWritePage : public WizardPage {
  public:
-  explicit CWritePage(CModemWizardSheet& sheet) : WizardPage(sheet, PageId::Write) {}
+  explicit CWritePage(WizardPages& sheet) : WizardPage(sheet, PageId::Write) {}
 
   // What the view draws.
   const WritePageControls& Controls() const { return controls_; }

@@ -2,16 +2,14 @@
 
 #include "protocol/command_encoders.h"
 #include "protocol/rs485_setup_string.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
-void BuildCommandStrings(CModemWizardSheet& sheet) {
-  const ModemSettings& modem = sheet.modem.current;
-  const SelfDialSettings& self_dial = sheet.self_dial.current;
-  const ComSettings& com = sheet.com.current;
-  const ModemIdentity& identity = sheet.identity;
-  CommandSlots& slots = sheet.command_slots;
+void BuildCommandStrings(const Configuration& config, const ModemIdentity& identity,
+                         CommandSlots& slots) {
+  const ModemSettings& modem = config.modem;
+  const SelfDialSettings& self_dial = config.self_dial;
+  const ComSettings& com = config.com;
 
   slots.setup = BuildModemSetupString(modem, com, identity.model);
   slots.serial_rate = BuildSerialRateString(com, identity.model);
@@ -23,8 +21,8 @@ void BuildCommandStrings(CModemWizardSheet& sheet) {
   slots.self_dial_id = BuildSelfDialIdString(self_dial);
   slots.self_dial_setup_blocking = BuildSelfDialSetupString(self_dial, com, identity, true);
   slots.self_dial_setup_non_blocking = BuildSelfDialSetupString(self_dial, com, identity, false);
-  slots.rs485_setup_final_pass = BuildRs485SetupString(sheet.rs485.current, com, identity, true);
-  slots.rs485_setup_first_pass = BuildRs485SetupString(sheet.rs485.current, com, identity, false);
+  slots.rs485_setup_final_pass = BuildRs485SetupString(config.rs485, com, identity, true);
+  slots.rs485_setup_first_pass = BuildRs485SetupString(config.rs485, com, identity, false);
 }
 
 }  // namespace orvant

@@ -1,7 +1,6 @@
 #include "protocol/microcontroller_attention.h"
 
 #include "link/modem_job.h"
-#include "pages/modem_page.h"
 #include "res/commands.h"
 #include "res/messages.h"
 

@@ -6,6 +6,9 @@ namespace orvant {
 
 class ModemJob;
 
+// "+++" needs the modem's guard time around it before the modem listens to commands again.
+inline constexpr int kModemAttentionSettleMs = 1200;
+
 // Settle times of the attention that opens every pass to a microcontroller.
 inline constexpr int kAttentionWakeSettleMs = 500;     // the first two "@"
 inline constexpr int kAttentionConfirmSettleMs = 750;  // the third "@", which must be answered

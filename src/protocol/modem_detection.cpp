@@ -10,7 +10,6 @@
 #include "protocol/command_encoders.h"
 #include "res/commands.h"
 #include "res/messages.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant {
 
@@ -80,8 +79,8 @@ bool Contains(std::string_view text, std::string_view token) {
 // One detection run on one open port.
 class DetectionRun {
  public:
-  DetectionRun(CModemWizardSheet& sheet, ModemJob& job)
-      : sheet_(sheet), job_(job), identity_(sheet.identity) {}
+  DetectionRun(Ui& ui, Clock& clock, ModemJob& job, ModemIdentity& identity)
+      : ui_(ui), clock_(clock), job_(job), identity_(identity) {}
 
   void Run() {
     // The job has emptied the receive queue on opening.
@@ -89,7 +88,7 @@ class DetectionRun {
     if (!WriteDirect(cmd::kModemAttention)) {
       return;
     }
-    sheet_.clock().Sleep(kGuardTimeMs);
+    clock_.Sleep(kGuardTimeMs);
     const std::string reply = MicrocontrollerAttention();
     job_.port().PurgeReceive();
     if (Contains(reply, cmd::kReplySelfDialOk) || Contains(reply, cmd::kReplySelfDialError)) {
@@ -109,7 +108,7 @@ class DetectionRun {
       job_.port().Write(text.data(), text.size());
       return true;
     } catch (const COXSerialCommException&) {
-      sheet_.ui().ShowMessage(std::string(msg::kCouldNotSendCommands));
+      ui_.ShowMessage(std::string(msg::kCouldNotSendCommands));
       job_.port().PurgeReceive();
       job_.set_failure(1);
       return false;
@@ -131,7 +130,7 @@ class DetectionRun {
     if (!job_.Succeeded()) {
       return;
     }
-    sheet_.clock().Sleep(kGuardTimeMs);
+    clock_.Sleep(kGuardTimeMs);
     job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 500, msg::kItemMicrocontrollerAttention);
     job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 500, msg::kItemMicrocontrollerAttention);
     job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 1000, msg::kItemMicrocontrollerAttention);
@@ -231,17 +230,17 @@ class DetectionRun {
     if (!WriteDirect(cmd::kLineEnd)) {
       return;
     }
-    sheet_.clock().Sleep(750);
+    clock_.Sleep(750);
     job_.progress().StepIt();
     CommandExchange::ReadPending(job_.port());
-    sheet_.clock().Sleep(250);
+    clock_.Sleep(250);
     job_.port().PurgeReceive();
 
     job_.progress().SetStatus(std::string(msg::kStatusReadingModemVersion));
     if (!WriteDirect(cmd::kVersionQuery)) {
       return;
     }
-    sheet_.clock().Sleep(750);
+    clock_.Sleep(750);
     job_.progress().StepIt();
     const std::string reply = CommandExchange::ReadPending(job_.port());
     if (!RevisionFromVersionReply(reply)) {
@@ -269,7 +268,7 @@ class DetectionRun {
       if (!WriteDirect(command)) {
         return;
       }
-      sheet_.clock().Sleep(50);
+      clock_.Sleep(50);
       CommandExchange::ReadPending(job_.port());
     }
   }
@@ -281,7 +280,8 @@ class DetectionRun {
     identity_.firmware = 0;
   }
 
-  CModemWizardSheet& sheet_;
+  Ui& ui_;
+  Clock& clock_;
   ModemJob& job_;
   ModemIdentity& identity_;
 };
@@ -329,16 +329,16 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
   return msg::kRevision1;
 }
 
-bool DetectModem(CModemWizardSheet& sheet) {
-  sheet.identity = ModemIdentity{};
-  ModemJob job = sheet.OpenModemJob(MicrocontrollerConfig(sheet.com.current.device),
-                                    msg::kJobDetectingModemType, 4);
+bool DetectModem(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
+                 ModemIdentity& identity) {
+  identity = ModemIdentity{};
+  ModemJob job(ui, clock, lines, MicrocontrollerConfig(device), msg::kJobDetectingModemType, 4);
   if (!job.IsOpen()) {
     return false;
   }
-  DetectionRun(sheet, job).Run();
+  DetectionRun(ui, clock, job, identity).Run();
   job.Close();
-  return sheet.identity.detected != 0;
+  return identity.detected != 0;
 }
 
 }  // namespace orvant

@@ -9,7 +9,9 @@
 
 namespace orvant {
 
-class CModemWizardSheet;
+class Clock;
+class LineProvider;
+class Ui;
 
 // A microcontroller's memory dump as it arrives in the reply to "M": "M=" followed by the
 // memory bytes as pairs of hexadecimal digits. Positions count characters from the "M" of the
@@ -37,12 +39,13 @@ class MemoryDump {
 // is then left as it was).
 std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply);
 
-// Finds out which model is attached to the COM page's device, its revision and its firmware,
-// and fills the sheet's ModemIdentity. On the way it switches off, for the time of the wizard,
+// Finds out which model is attached to the device (0 = COM1 ... 8 = COM9), its revision and its
+// firmware, and fills `identity`. On the way it switches off, for the time of the wizard,
 // the modem's block COM port mode and leased-line mode, and restores the microcontroller's own
 // setup where its firmware allows. Failures are shown to the person as they happen. A modem
 // with the leased-line / advanced 56K chip comes back detected with model 0: the person has to
 // say which of the two it is. Answers whether a modem was detected.
-bool DetectModem(CModemWizardSheet& sheet);
+bool DetectModem(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
+                 ModemIdentity& identity);
 
 }  // namespace orvant

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"

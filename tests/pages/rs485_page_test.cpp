@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
 #include "protocol/rs485_setup_string.h"
 #include "res/messages.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/scripted_line.h"
+#include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
 #include "protocol/command_encoders.h"
 #include "res/messages.h"

@@ -1,4 +1,5 @@
 #include "protocol/build_command_strings.h"
+#include "pages/modem_write.h"
 
 #include <gtest/gtest.h>
 
