@@ -12,12 +12,12 @@
 
 #include "app/clock.h"
 #include "cli/console_ui.h"
-#include "config/build_command_strings.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
-#include "wizard/command_slots.h"
-#include "wizard/modem_write.h"
-#include "wizard/text_format.h"
+#include "model/command_slots.h"
+#include "model/text_format.h"
+#include "pages/modem_write.h"
+#include "protocol/build_command_strings.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {

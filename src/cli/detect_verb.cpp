@@ -11,9 +11,9 @@
 
 #include "cli/console_ui.h"
 #include "cli/port_options.h"
+#include "model/modem_model.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/modem_model.h"
-#include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {

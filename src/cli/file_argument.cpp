@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <ostream>
 
+#include "model/modem_model.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/modem_model.h"
-#include "wizard/text_format.h"
 
 namespace orvant::cli {
 

@@ -10,9 +10,9 @@
 
 #include "cli/console_ui.h"
 #include "cli/port_options.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -122,7 +122,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     sheet.com.current.device = options->port.port_index;
   }
   const std::string port = PortName(sheet, *options);
-  if (!DetectModem(sheet)) {
+  if (!sheet.com_page.DetectModem()) {
     io.err << "orvant-cli read-back: no modem was detected on " << port << "; nothing was saved\n";
     return 1;
   }

@@ -43,7 +43,7 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   CModemWizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, path);
-  for (const ConfigurationEntry& entry : ConfigurationEntries(ConfigurationFromSheet(sheet))) {
+  for (const ConfigurationEntry& entry : ConfigurationEntries(sheet.CurrentConfiguration())) {
     io.out << "[" << entry.section << "] " << entry.key << " = " << entry.value << "\n";
   }
   return 0;

@@ -15,8 +15,8 @@
 #include "cli/console_ui.h"
 #include "cli/port_options.h"
 #include "link/terminal.h"
-#include "wizard/com_settings.h"
-#include "wizard/modem_model.h"
+#include "model/com_settings.h"
+#include "model/modem_model.h"
 
 namespace orvant::cli {
 

@@ -11,10 +11,10 @@
 #include "cli/console_ui.h"
 #include "cli/detect_verb.h"
 #include "cli/port_options.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
-#include "wizard/modem_write.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "pages/modem_write.h"
+#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -95,7 +95,7 @@ std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options
 std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
                                        int32_t file_model, CliStreams& io) {
   const std::string port = PortName(sheet, options);
-  if (!DetectModem(sheet)) {
+  if (!sheet.com_page.DetectModem()) {
     io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
     return 1;
   }

@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "file/profile_file.h"
-#include "res/messages.h"
-#include "wizard/modem_model.h"
-#include "wizard/text_format.h"
-#include "wizard/wizard_sheet.h"
+#include "model/text_format.h"
 
 namespace orvant {
 namespace {
@@ -30,8 +27,8 @@ enum class Form {
   kSpeedMode,    // "Auto Detect Speed" / "Fixed Speed"; anything but "Fixed Speed" reads as auto
 };
 
-using TextField = std::string& (*)(ConfigurationFile&);
-using NumberField = int32_t& (*)(ConfigurationFile&);
+using TextField = std::string& (*)(Configuration&);
+using NumberField = int32_t& (*)(Configuration&);
 
 // One key of the file and the value it holds.
 struct StoredField {
@@ -60,8 +57,8 @@ constexpr uint32_t kLeastRetryDelay = 600;
 
 // The record of a configuration that holds fields of type Record.
 template <class Record>
-Record& RecordIn(ConfigurationFile& config) {
-  if constexpr (std::is_same_v<Record, ConfigurationFile>) {
+Record& RecordIn(Configuration& config) {
+  if constexpr (std::is_same_v<Record, Configuration>) {
     return config;
   } else if constexpr (std::is_same_v<Record, ComSettings>) {
     return config.com;
@@ -84,7 +81,7 @@ Record RecordOfMember(Value Record::*);
 
 // The field a member pointer names, within a whole configuration: At<&ComSettings::parity>.
 template <auto Member>
-auto& At(ConfigurationFile& config) {
+auto& At(Configuration& config) {
   using Record = decltype(RecordOfMember(Member));
   return RecordIn<Record>(config).*Member;
 }
@@ -93,15 +90,15 @@ auto& At(ConfigurationFile& config) {
 const std::vector<StoredField>& Fields() {
   using namespace qmx;
   static const std::vector<StoredField> fields = {
-      Text(kModemSettings, kModemType, At<&ConfigurationFile::modem_type>),
-      Text(kModemSettings, kDescription, At<&ConfigurationFile::description>, Form::kDescription),
+      Text(kModemSettings, kModemType, At<&Configuration::modem_type>),
+      Text(kModemSettings, kDescription, At<&Configuration::description>, Form::kDescription),
       Number(kComSettings, kDevice, Form::kInteger, At<&ComSettings::device>),
       Text(kComSettings, kFlowControl, At<&ComSettings::flow_control>),
       Text(kComSettings, kBaudRate, At<&ComSettings::baud_rate>),
       Text(kComSettings, kParity, At<&ComSettings::parity>),
       Text(kComSettings, kDataBits, At<&ComSettings::data_bits>),
       Text(kComSettings, kStopBits, At<&ComSettings::stop_bits>),
-      Text(kModemSettings, kCountry, At<&ConfigurationFile::country>),
+      Text(kModemSettings, kCountry, At<&Configuration::country>),
       Number(kModemSettings, kPowerSave, Form::kBoolean, At<&ModemSettings::save_power>),
       Text(kModemSettings, kPowerSaveTime, At<&ModemSettings::save_power_seconds>),
       Number(kModemSettings, kIgnoreDtr, Form::kBoolean, At<&ModemSettings::ignore_dtr>),
@@ -250,7 +247,7 @@ std::string Protected(std::string value) {
   return value;
 }
 
-std::string StoredValue(const StoredField& field, ConfigurationFile& config) {
+std::string StoredValue(const StoredField& field, Configuration& config) {
   switch (field.form) {
     case Form::kText:
       return Protected(SingleLine(field.text(config)));
@@ -269,8 +266,8 @@ std::string StoredValue(const StoredField& field, ConfigurationFile& config) {
 }
 
 // Reads one key into `out`; a missing key gives its value in `defaults`.
-void ReadField(const ProfileFile& profile, const StoredField& field, ConfigurationFile& defaults,
-               ConfigurationFile& out) {
+void ReadField(const ProfileFile& profile, const StoredField& field, Configuration& defaults,
+               Configuration& out) {
   const std::string section(field.section);
   const std::string key(field.key);
   const auto read_text = [&](const std::string& fallback) {
@@ -309,55 +306,10 @@ void ReadField(const ProfileFile& profile, const StoredField& field, Configurati
   }
 }
 
-void ReportSaveFailure(CModemWizardSheet& sheet, const std::string& path,
-                       const std::string& reason) {
-  sheet.ui().ShowError(FormatText(msg::kConfigurationNotSaved, path.c_str(), reason.c_str()));
-}
-
-// Makes a configuration the sheet's: texts, records, flags and model, then redraws.
-void ApplyConfiguration(CModemWizardSheet& sheet, const ConfigurationFile& config) {
-  sheet.app.description = config.description;
-  sheet.open_page.RestoreTexts(config.country, config.modem_type);
-  sheet.com.current = config.com;
-  sheet.modem.current = config.modem;
-  sheet.self_dial.current = config.self_dial;
-  sheet.rs485.current = config.rs485;
-  sheet.leased_line.current = config.leased_line;
-  sheet.advanced.current = config.advanced;
-  sheet.OnConfigurationLoaded();
-  sheet.identity.model = ModelFromName(config.modem_type);
-  sheet.NotifyDisplayChanged();
-}
-
 }  // namespace
 
-ConfigurationFile ConfigurationFromSheet(const CModemWizardSheet& sheet) {
-  ConfigurationFile config;
-  config.modem_type = ModelDisplayName(sheet.identity.model);
-  config.description = sheet.app.description;
-  config.country = sheet.open_page.CountryText();
-  config.com = sheet.com.current;
-  config.modem = sheet.modem.current;
-  config.self_dial = sheet.self_dial.current;
-  config.rs485 = sheet.rs485.current;
-  config.leased_line = sheet.leased_line.current;
-  config.advanced = sheet.advanced.current;
-  return config;
-}
-
-ConfigurationFile FactoryConfiguration(const CModemWizardSheet& sheet) {
-  ConfigurationFile config;
-  config.com = sheet.com.factory_defaults;
-  config.modem = sheet.modem.factory_defaults;
-  config.self_dial = sheet.self_dial.factory_defaults;
-  config.rs485 = sheet.rs485.factory_defaults;
-  config.leased_line = sheet.leased_line.factory_defaults;
-  config.advanced = sheet.advanced.factory_defaults;
-  return config;
-}
-
-std::vector<ConfigurationEntry> ConfigurationEntries(const ConfigurationFile& config) {
-  ConfigurationFile values = config;
+std::vector<ConfigurationEntry> ConfigurationEntries(const Configuration& config) {
+  Configuration values = config;
   std::vector<ConfigurationEntry> entries;
   entries.reserve(Fields().size());
   for (const StoredField& field : Fields()) {
@@ -366,7 +318,7 @@ std::vector<ConfigurationEntry> ConfigurationEntries(const ConfigurationFile& co
   return entries;
 }
 
-void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config) {
+void WriteConfiguration(ProfileFile& profile, const Configuration& config) {
   for (std::string_view section : kClearedSections) {
     profile.DeleteSection(std::string(section));
   }
@@ -375,41 +327,37 @@ void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config) {
   }
 }
 
-ConfigurationFile ReadConfiguration(const ProfileFile& profile, const ConfigurationFile& factory) {
-  ConfigurationFile defaults = factory;
+Configuration ReadConfiguration(const ProfileFile& profile, const Configuration& factory) {
+  Configuration defaults = factory;
   const std::string country =
       profile.GetString(std::string(qmx::kModemSettings), std::string(qmx::kCountry),
                         factory.country, qmx::kValueBufferSize);
   defaults.self_dial.retry_delay = FactoryRetryDelay(country);
 
-  ConfigurationFile config = defaults;
+  Configuration config = defaults;
   for (const StoredField& field : Fields()) {
     ReadField(profile, field, defaults, config);
   }
   return config;
 }
 
-bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path) {
+std::optional<std::string> SaveConfigurationFile(const std::string& path,
+                                                 const Configuration& config) {
   // A save must not replace a file it could not read: the keys of other programs in it would go.
-  if (const std::optional<std::string> error = ReadabilityProblem(path)) {
-    ReportSaveFailure(sheet, path, *error);
-    return false;
+  if (std::optional<std::string> error = ReadabilityProblem(path)) {
+    return error;
   }
   ProfileFile profile = ProfileFile::Load(path);
-  WriteConfiguration(profile, ConfigurationFromSheet(sheet));
+  WriteConfiguration(profile, config);
   const SaveResult result = profile.Save(path);
   if (!result.ok) {
-    ReportSaveFailure(sheet, path, result.error);
-    return false;
+    return result.error;
   }
-  sheet.OnConfigurationSaved();
-  return true;
+  return std::nullopt;
 }
 
-void LoadConfiguration(CModemWizardSheet& sheet, const std::string& path) {
-  const ConfigurationFile config =
-      ReadConfiguration(ProfileFile::Load(path), FactoryConfiguration(sheet));
-  ApplyConfiguration(sheet, config);
+Configuration LoadConfigurationFile(const std::string& path, const Configuration& factory) {
+  return ReadConfiguration(ProfileFile::Load(path), factory);
 }
 
 std::string ReadConfigurationDescription(const std::string& path) {

@@ -5,16 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "config/advanced_settings.h"
-#include "config/leased_line_settings.h"
-#include "config/modem_settings.h"
-#include "config/rs485_settings.h"
-#include "config/self_dial_settings.h"
-#include "wizard/com_settings.h"
+#include <optional>
+
+#include "model/configuration.h"
 
 namespace orvant {
 
-class CModemWizardSheet;
 class ProfileFile;
 
 // The names stored in configuration files (.qmx). They are part of the file format, shared with
@@ -98,22 +94,6 @@ inline constexpr std::size_t kValueBufferSize = 1024;
 
 }  // namespace qmx
 
-// One complete wizard configuration as a file holds it: the model's display name, the
-// description, the open page's country and every configuration page's current values.
-struct ConfigurationFile {
-  std::string modem_type;  // display name of the model; empty for none
-  std::string description;
-  std::string country;
-  ComSettings com;
-  ModemSettings modem;
-  SelfDialSettings self_dial;
-  Rs485Settings rs485;
-  LeasedLineSettings leased_line;
-  AdvancedSettings advanced;
-
-  bool operator==(const ConfigurationFile&) const = default;
-};
-
 // One key as the file stores it.
 struct ConfigurationEntry {
   std::string_view section;
@@ -121,31 +101,22 @@ struct ConfigurationEntry {
   std::string value;  // in its stored form: "TRUE", "20", "Hello\r\nWorld" ...
 };
 
-// What the sheet would save now: the model's display name, the description, the open page's
-// country text and the pages' current values.
-ConfigurationFile ConfigurationFromSheet(const CModemWizardSheet& sheet);
-// The factory values of every page, with empty texts: what a load falls back on for a key the
-// file lacks.
-ConfigurationFile FactoryConfiguration(const CModemWizardSheet& sheet);
-
 // Every key of a configuration file in the order the writer writes them, with its stored value.
-std::vector<ConfigurationEntry> ConfigurationEntries(const ConfigurationFile& config);
+std::vector<ConfigurationEntry> ConfigurationEntries(const Configuration& config);
 // Clears [Modem Settings], [COM Settings] and [Self-Dial Settings], then writes every key.
 // Other keys of the three remaining sections are kept.
-void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config);
+void WriteConfiguration(ProfileFile& profile, const Configuration& config);
 // Reads every key; a missing key gives its value in `factory`, except the retry delay, whose
 // default follows the country the file names (longer for Australia). The send delay reads at
 // least 10 and the retry delay at least 600 (tenths of a second).
-ConfigurationFile ReadConfiguration(const ProfileFile& profile, const ConfigurationFile& factory);
+Configuration ReadConfiguration(const ProfileFile& profile, const Configuration& factory);
 
-// "Save Configuration File": writes the sheet's configuration to path and marks every page
-// saved. A save that fails tells the person why, changes no flag and answers false.
-bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path);
-// Loads the configuration at path into the sheet: the open page's texts, the description, every
-// page's current values and the model; every page becomes saved and unwritten and the modem
-// undetected. A missing file or key gives factory values. The whole file is read before the
-// sheet changes, so a read that fails leaves the sheet as it was.
-void LoadConfiguration(CModemWizardSheet& sheet, const std::string& path);
+// Writes a configuration to the file at path, keeping what other programs stored in it. A file
+// that exists but cannot be read is left alone. Answers why the save failed, or nothing.
+std::optional<std::string> SaveConfigurationFile(const std::string& path,
+                                                 const Configuration& config);
+// Reads the configuration at path; a missing file or key gives its value in `factory`.
+Configuration LoadConfigurationFile(const std::string& path, const Configuration& factory);
 // The description of the configuration at path (empty when none), for the file dialog's preview.
 std::string ReadConfigurationDescription(const std::string& path);
 

@@ -11,8 +11,8 @@
 #include "gui/list_binding.h"
 #include "gui/ports_dialog.h"
 #include "link/serial_line.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "detect/detect_modem_dialog.h"
 #include "gui/qt_text.h"
 #include "res/messages.h"
+#include "wizard/detect_modem_dialog.h"
 
 namespace orvant::gui {
 

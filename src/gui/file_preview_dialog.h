@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/ui.h"
-#include "wizard/file_preview.h"
+#include "pages/file_preview.h"
 
 class QPlainTextEdit;
 

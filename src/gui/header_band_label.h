@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "wizard/header_band.h"
+#include "pages/header_band.h"
 
 namespace orvant::gui {
 

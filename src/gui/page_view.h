@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "wizard/page_ids.h"
+#include "pages/page_ids.h"
 
 namespace orvant {
 class CModemWizardSheet;

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "config/self_dial_page.h"
 #include "gui/control_binding.h"
 #include "gui/list_binding.h"
+#include "pages/self_dial_page.h"
 #include "res/messages.h"
 #include "wizard/wizard_sheet.h"
 

@@ -25,8 +25,8 @@
 #include "gui/icons.h"
 #include "gui/qt_text.h"
 #include "gui/skin_painter.h"
+#include "pages/file_preview.h"
 #include "res/messages.h"
-#include "wizard/file_preview.h"
 #include "wizard/skin_selection.h"
 
 namespace orvant::gui {

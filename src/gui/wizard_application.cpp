@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/help.h"
 #include "app/locale_name.h"
 #include "app/paths.h"
@@ -24,7 +25,6 @@
 #include "link/device_lines.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
-#include "wizard/command_line.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "wizard/page_ids.h"
+#include "pages/page_ids.h"
 
 class QLabel;
 class QPushButton;

@@ -7,8 +7,8 @@
 #include "app/clock.h"
 #include "app/ui.h"
 #include "link/accessing_modem_dialog.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/text_format.h"
 
 namespace orvant {
 

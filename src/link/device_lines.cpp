@@ -17,8 +17,8 @@
 
 #include "app/paths.h"
 #include "link/termios_line.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/text_format.h"
 
 namespace orvant {
 namespace {

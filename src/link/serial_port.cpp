@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "model/text_format.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/text_format.h"
 
 namespace orvant {
 namespace {

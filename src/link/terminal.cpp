@@ -3,9 +3,9 @@
 #include "app/clock.h"
 #include "app/ui.h"
 #include "link/command_exchange.h"
+#include "model/modem_model.h"
 #include "res/commands.h"
 #include "res/messages.h"
-#include "wizard/modem_model.h"
 
 namespace orvant {
 

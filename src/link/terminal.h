@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "link/serial_port.h"
-#include "wizard/com_settings.h"
+#include "model/com_settings.h"
 
 namespace orvant {
 

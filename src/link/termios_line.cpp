@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "link/termios2_speed.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 
 namespace orvant {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "link/termios2_speed.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 
 namespace orvant {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "file/profile_file.h"
-#include "wizard/header_band.h"
-#include "wizard/page_ids.h"
+#include "pages/header_band.h"
+#include "pages/page_ids.h"
 
 namespace orvant {
 

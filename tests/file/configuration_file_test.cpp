@@ -118,7 +118,7 @@ TEST_F(ConfigurationFileTest, EveryValueComesBackInALaterRun) {
 
   OtherSheet later;
   LoadConfiguration(later.sheet, Path());
-  EXPECT_EQ(ConfigurationFromSheet(later.sheet), ConfigurationFromSheet(sheet));
+  EXPECT_EQ(later.sheet.CurrentConfiguration(), sheet.CurrentConfiguration());
   EXPECT_EQ(later.sheet.identity.model, Rs485Port);
   EXPECT_EQ(later.sheet.open_page.ModemTypeText(), ModelDisplayName(Rs485Port));
   EXPECT_EQ(later.sheet.open_page.CountryText(), "Canada");
@@ -327,7 +327,7 @@ TEST_F(ConfigurationFileTest, LongTextIsCutTo1023Characters) {
 
 // The same configuration as Windows may have written it: another section order, other letter
 // case, blanks around "=", comments and blank lines, CR LF line ends.
-std::string WindowsStyleFile(const ConfigurationFile& config) {
+std::string WindowsStyleFile(const Configuration& config) {
   std::map<std::string, std::vector<const ConfigurationEntry*>, std::greater<>> sections;
   const std::vector<ConfigurationEntry> entries = ConfigurationEntries(config);
   for (const ConfigurationEntry& entry : entries) {
@@ -349,12 +349,12 @@ std::string WindowsStyleFile(const ConfigurationFile& config) {
 
 TEST_F(ConfigurationFileTest, FileWrittenTheWindowsWayLoadsTheSameValues) {
   FillEveryValue(sheet);
-  const ConfigurationFile config = ConfigurationFromSheet(sheet);
+  const Configuration config = sheet.CurrentConfiguration();
   WriteBytes(Path(), WindowsStyleFile(config));
 
   OtherSheet later;
   LoadConfiguration(later.sheet, Path());
-  EXPECT_EQ(ConfigurationFromSheet(later.sheet), config);
+  EXPECT_EQ(later.sheet.CurrentConfiguration(), config);
 }
 
 struct BadFileCase {
@@ -369,7 +369,7 @@ TEST_P(NotAConfigurationFileTest, LoadsFactoryValues) {
   FillEveryValue(sheet);
   WriteBytes(Path(), GetParam().bytes);
   LoadConfiguration(sheet, Path());
-  EXPECT_EQ(ConfigurationFromSheet(sheet), FactoryConfiguration(sheet));
+  EXPECT_EQ(sheet.CurrentConfiguration(), sheet.FactoryConfiguration());
   EXPECT_EQ(sheet.identity.model, NoModel);
   EXPECT_TRUE(ui.events.empty());
 }
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigurationFileTest, MissingFileLoadsFactoryValues) {
   FillEveryValue(sheet);
   LoadConfiguration(sheet, Path("absent.qmx"));
-  EXPECT_EQ(ConfigurationFromSheet(sheet), FactoryConfiguration(sheet));
+  EXPECT_EQ(sheet.CurrentConfiguration(), sheet.FactoryConfiguration());
 }
 
 // ---- Saving over a file -----------------------------------------------------------------------

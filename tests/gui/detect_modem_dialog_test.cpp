@@ -11,12 +11,12 @@
 #include "gui/ports_dialog.h"
 
 #include "app/clock.h"
-#include "detect/detect_modem_dialog.h"
+#include "model/modem_model.h"
 #include "res/messages.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
-#include "wizard/modem_model.h"
+#include "wizard/detect_modem_dialog.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {

@@ -20,10 +20,10 @@
 #include "gui/skin_style.h"
 #include "gui/wizard_window.h"
 #include "link/no_lines.h"
+#include "pages/file_preview.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
-#include "wizard/file_preview.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {

@@ -18,7 +18,6 @@
 #include "app/app_test_util.h"
 #include "app/clock.h"
 #include "app/paths.h"
-#include "detect/detect_modem_dialog.h"
 #include "gui/backgrounds.h"
 #include "gui/check_graphics.h"
 #include "gui/detect_modem_dialog_view.h"
@@ -29,6 +28,7 @@
 #include "gui/wizard_window.h"
 #include "support/recording_ui.h"
 #include "support/sheet_fixture.h"
+#include "wizard/detect_modem_dialog.h"
 #include "wizard/skin_selection.h"
 #include "wizard/wizard_sheet.h"
 

@@ -18,8 +18,8 @@
 #include "gui/qt_ui.h"
 #include "link/modem_job.h"
 #include "link/scripted_line.h"
+#include "model/modem_model.h"
 #include "support/recording_ui.h"
-#include "wizard/modem_model.h"
 
 namespace orvant::gui {
 
