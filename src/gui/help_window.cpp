@@ -17,7 +17,7 @@ namespace orvant::gui {
 
 namespace {
 
-constexpr int kDefaultWidth = 860;
+constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 680;
 
 QString ReadUtf8File(const QString& path, bool& ok) {
@@ -59,6 +59,9 @@ void HelpWindow::Load(const HelpPage& page) {
   const QString text = path.isEmpty() ? QString() : ReadUtf8File(path, ok);
   shown_path_ = path;
   shown_missing_ = !ok;
+  // Plain text takes the format the cursor last had: a link's, after the guide.
+  browser_->clear();
+  browser_->setCurrentCharFormat(QTextCharFormat());
   if (!ok) {
     // Unreadable since it was found, or not found at all: say where it was looked for.
     browser_->setPlainText(QString::fromStdString(

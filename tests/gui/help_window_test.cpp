@@ -111,6 +111,10 @@ class HelpWindowTest : public QObject {
     Wizard wizard;
     wizard.ClickOnOpenPage("documentationButton");
     HelpWindow* first = wizard.help_window.get();
+    // A link was followed: the text cursor stands in it, with the link's format.
+    wizard.Browser()->setTextCursor(wizard.Browser()->document()->find(
+        QStringLiteral("The terminal"), 0, QTextDocument::FindCaseSensitively));
+    QVERIFY(wizard.Browser()->currentCharFormat().isAnchor());
     QTest::mouseClick(
         wizard.window->View(PageId::Open)->findChild<QPushButton*>(QStringLiteral("licenceButton")),
         Qt::LeftButton);
@@ -120,6 +124,11 @@ class HelpWindowTest : public QObject {
     QVERIFY(wizard.help_window->ShownPath().endsWith(QStringLiteral("/LICENSE")));
     QVERIFY(wizard.Browser()->toPlainText().contains(QStringLiteral("Apache License")));
     QVERIFY(wizard.Browser()->toPlainText().contains(QStringLiteral("Version 2.0, January 2004")));
+    // In the text's own colours, not in those of the guide's last link.
+    const QTextCharFormat format =
+        wizard.Browser()->document()->firstBlock().begin().fragment().charFormat();
+    QVERIFY(!format.isAnchor());
+    QCOMPARE(format.foreground().style(), Qt::NoBrush);
   }
 
   // The terminal's Help while the terminal waits as a modal dialog: the help window shows the
