@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renews the pictures of the user guide (docs/images/) after a change to a view: takes every
 # picture afresh with scripts/screenshots.sh, keeps exactly the ones docs/user-guide.md shows,
-# under the guide's names, made small (a palette of 48 colours), and removes any other picture
+# under the guide's names, made small (a palette of 48 colours, no metadata, so a view that did not
+# change gives the same file), and removes any other picture
 # from docs/images/. Fails when the guide shows a picture that no shot below stands for.
 # Usage: scripts/guide-pictures.sh   (build first: scripts/build.sh)
 set -euo pipefail
@@ -26,6 +27,12 @@ declare -A shot_of=(
   [skin-selection]=dialog-skin-selection
 )
 
+if ! command -v convert >/dev/null; then
+  echo "guide-pictures: ImageMagick's convert is needed to make the pictures small" \
+    "(apt-get install imagemagick)" >&2
+  exit 1
+fi
+
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 "$root/scripts/screenshots.sh" "$shots" >/dev/null
@@ -39,11 +46,7 @@ for name in "${used[@]}"; do
     echo "guide-pictures: the guide shows images/$name.png, but no shot stands for it" >&2
     exit 1
   fi
-  if command -v convert >/dev/null; then
-    convert "$shots/$shot.png" +dither -colors 48 "PNG8:$images/$name.png"
-  else
-    cp "$shots/$shot.png" "$images/$name.png"
-  fi
+  convert "$shots/$shot.png" -strip +dither -colors 48 "PNG8:$images/$name.png"
 done
 for picture in "$images"/*.png; do
   name=$(basename "$picture" .png)
