@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Renews the pictures of the user guide (docs/images/) after a change to a view: takes every
 # picture afresh with scripts/screenshots.sh, keeps exactly the ones docs/user-guide.md shows,
-# under the guide's names, made small (a palette of 48 colours, no metadata, so a view that did not
-# change gives the same file), and removes any other picture
-# from docs/images/. Fails when the guide shows a picture that no shot below stands for.
+# under the guide's names, made small (a palette of 48 colours, no metadata, so a view that did
+# not change gives the same file), and removes any other picture from docs/images/. Fails when
+# the guide shows a picture that no shot below stands for.
 # Usage: scripts/guide-pictures.sh   (build first: scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
