@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -38,6 +39,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(browser_);
   resize(kDefaultWidth, kDefaultHeight);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+  // Escape puts the window away, as it does with the wizard's dialogs.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
 }
 
 void HelpWindow::ShowPage(const HelpPage& page) {

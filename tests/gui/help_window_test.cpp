@@ -96,6 +96,9 @@ class HelpWindowTest : public QObject {
     QVERIFY(wizard.window->isVisible());
     QCOMPARE(wizard.help_window->windowHandle()->transientParent(), wizard.window->windowHandle());
     QVERIFY(QApplication::activeModalWidget() != wizard.help_window.get());
+    // Escape puts it away again.
+    QTest::keyClick(wizard.Browser(), Qt::Key_Escape);
+    QVERIFY(!wizard.help_window->isVisible());
   }
 
   void linksBetweenSectionsMoveWithinTheWindow() {
