@@ -18,9 +18,6 @@ namespace orvant::gui {
 
 namespace {
 
-// The terminal's help topic: the help number of the terminal dialog.
-constexpr unsigned kTerminalHelpContext = 0x20000 + 109;
-
 // Turns what is typed into capitals as it is typed; characters outside Latin-1 cannot go down
 // the line and are refused.
 class UpperCaseValidator : public QValidator {

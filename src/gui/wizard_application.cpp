@@ -16,6 +16,7 @@
 #include "app/paths.h"
 #include "app/single_instance.h"
 #include "gui/detect_modem_dialog_view.h"
+#include "gui/help_window.h"
 #include "gui/qt_clock.h"
 #include "gui/qt_ui.h"
 #include "gui/skin_style.h"
@@ -111,7 +112,9 @@ int RunWizardApplication(int argc, char** argv) {
   sheet.skins.Load(SkinFilePath());
   QApplication::setStyle(new SkinStyle(sheet.skins));
 
+  std::unique_ptr<HelpWindow> help_window;
   HelpRouter help;
+  help.SetGuideViewer([&](const HelpPage& page) { return ShowHelpWindow(help_window, page); });
   sheet.open_page.SetHelpRouter(&help);
   sheet.open_page.SetCommandLineFile(command_line.file);
   WizardWindow window(sheet, WindowsStyleLocaleName());

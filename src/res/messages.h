@@ -77,6 +77,14 @@ inline constexpr std::string_view kFileNotFound = "File not found: ";
 inline constexpr std::string_view kConfigurationNotOpened =
     "The configuration could not be read from %s:\n%s";
 
+// The wizard's own help window, used when no help file lies beside the program.
+inline constexpr std::string_view kHelpUserGuide = "User Guide";
+// A document that is not installed: its title, this, its file name, the second part, then one
+// line per folder searched.
+inline constexpr std::string_view kHelpDocumentMissing = " could not be found: no file ";
+inline constexpr std::string_view kHelpDocumentMissingFolders =
+    " in any of the folders where the wizard looks for it:";
+
 // Configuration file dialog (open and save as).
 inline constexpr std::string_view kFileDialogDescriptionLabel = "Description:";
 inline constexpr std::string_view kConfigurationFileExtension = "qmx";
