@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package made from build/: it holds the three programs, the desktop entry, the icon
-# a manual page for each program, the user guide and the licence; apt installs it with its dependencies, and the command
-# of the menu entry starts the wizard. The package is removed again afterwards.
+# The Debian package made from build/: it holds the three programs, the desktop entry, the icon,
+# a manual page for each program, the user guide and the licence; apt installs it with its
+# dependencies, and the command of the menu entry starts the wizard. The package is removed
+# again afterwards.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export ORVANT_BIN_DIR=$root/build/src
