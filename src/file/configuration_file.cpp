@@ -389,9 +389,16 @@ ConfigurationFile ReadConfiguration(const ProfileFile& profile, const Configurat
   return config;
 }
 
-bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path) {
+std::optional<std::string> ConfigurationSaveProblem(const std::string& path) {
+  if (std::optional<std::string> problem = SaveProblem(path)) {
+    return problem;
+  }
   // A save must not replace a file it could not read: the keys of other programs in it would go.
-  if (const std::optional<std::string> error = ReadabilityProblem(path)) {
+  return ReadabilityProblem(path);
+}
+
+bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path) {
+  if (const std::optional<std::string> error = ConfigurationSaveProblem(path)) {
     ReportSaveFailure(sheet, path, *error);
     return false;
   }

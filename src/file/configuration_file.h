@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,9 @@ void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config);
 // least 10 and the retry delay at least 600 (tenths of a second).
 ConfigurationFile ReadConfiguration(const ProfileFile& profile, const ConfigurationFile& factory);
 
+// Why a configuration could not be saved to path, found before anything is done (so that a job
+// can refuse before it talks to the modem), or nothing when the save may go ahead.
+std::optional<std::string> ConfigurationSaveProblem(const std::string& path);
 // "Save Configuration File": writes the sheet's configuration to path and marks every page
 // saved. A save that fails tells the person why, changes no flag and answers false.
 bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path);
