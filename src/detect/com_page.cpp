@@ -6,6 +6,7 @@
 
 #include "app/ui.h"
 #include "detect/modem_detection.h"
+#include "link/device_lines.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -67,6 +68,9 @@ const std::vector<int>& ComBaudRateIds(int32_t model) {
 
 std::string ComSettingsProblems(const ComSettings& settings, int32_t model) {
   ValidationReport report;
+  if (settings.device < 0 || settings.device >= kComPortCount) {
+    report.Add(msg::kComInvalidPort);
+  }
   const long baud = BaudValue(settings.baud_rate);
   const bool microcontroller = model == SelfDialing || model == Rs485Port;
   if (microcontroller && (baud < 2400 || baud > 57600)) {
