@@ -95,7 +95,12 @@ std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options
 std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
                                        int32_t file_model, CliStreams& io) {
   const std::string port = PortName(sheet, options);
-  if (!DetectModem(sheet)) {
+  bool exchange_failed = false;
+  const bool detected = DetectModem(sheet, &exchange_failed);
+  if (exchange_failed) {
+    return 1;  // the failed exchange has been told; nothing is written after it
+  }
+  if (!detected) {
     io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
     return 1;
   }
@@ -151,6 +156,8 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   const int32_t file_model = sheet.identity.model;
   if (options->port_given) {
     sheet.com.current.device = options->port.port_index;
+  } else if (!CheckFilePort("write", options->file, sheet.com.current.device, io.err)) {
+    return 1;
   }
   if (const std::optional<int> stop = SettleAttachedModel(sheet, *options, file_model, io)) {
     return *stop;
