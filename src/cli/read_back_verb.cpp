@@ -108,9 +108,9 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   // The values read would be lost if the file could not take them: find out before the modem
   // job, not half a minute later.
   const std::string& out = options->out.empty() ? options->file : options->out;
-  if (const std::optional<std::string> problem = ConfigurationSaveProblem(out)) {
+  if (const std::optional<std::string> save_problem = ConfigurationSaveProblem(out)) {
     io.err << "orvant-cli read-back: the configuration could not be saved to " << out << ": "
-           << *problem << "; the modem was not read\n";
+           << *save_problem << "; the modem was not read\n";
     return 1;
   }
 
@@ -132,10 +132,12 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
   const std::string port = PortName(sheet, *options);
-  bool exchange_failed = false;
-  const bool detected = DetectModem(sheet, &exchange_failed);
-  if (exchange_failed) {
-    return 1;  // the failed exchange has been told; nothing is read or saved after it
+  const int said_before = ui.said_count();
+  const bool detected = DetectModem(sheet);
+  if (detected && ui.said_count() != said_before) {
+    // An exchange of the detection failed after the model was known: its message has been
+    // shown, and nothing is read or saved after it.
+    return 1;
   }
   if (!detected) {
     io.err << "orvant-cli read-back: no modem was detected on " << port << "; nothing was saved\n";

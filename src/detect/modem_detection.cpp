@@ -329,7 +329,7 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
   return msg::kRevision1;
 }
 
-bool DetectModem(CModemWizardSheet& sheet, bool* exchange_failed) {
+bool DetectModem(CModemWizardSheet& sheet) {
   sheet.identity = ModemIdentity{};
   ModemJob job = sheet.OpenModemJob(MicrocontrollerConfig(sheet.com.current.device),
                                     msg::kJobDetectingModemType, 4);
@@ -338,9 +338,6 @@ bool DetectModem(CModemWizardSheet& sheet, bool* exchange_failed) {
   }
   DetectionRun(sheet, job).Run();
   job.Close();
-  if (exchange_failed != nullptr) {
-    *exchange_failed = !job.Succeeded();
-  }
   return sheet.identity.detected != 0;
 }
 

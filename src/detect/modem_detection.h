@@ -42,9 +42,7 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 // the modem's block COM port mode and leased-line mode, and restores the microcontroller's own
 // setup where its firmware allows. Failures are shown to the person as they happen. A modem
 // with the leased-line / advanced 56K chip comes back detected with model 0: the person has to
-// say which of the two it is. Answers whether a modem was detected; `exchange_failed`, when
-// given, tells whether an exchange of the run failed (its message was shown), even where the
-// model was known by then.
-bool DetectModem(CModemWizardSheet& sheet, bool* exchange_failed = nullptr);
+// say which of the two it is. Answers whether a modem was detected.
+bool DetectModem(CModemWizardSheet& sheet);
 
 }  // namespace orvant

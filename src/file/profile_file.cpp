@@ -564,8 +564,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 std::optional<std::string> ReadabilityProblem(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT) {
-      return std::nullopt;
+    if (errno == ENOENT || errno == ENOTDIR) {
+      return std::nullopt;  // nothing there
     }
     return std::generic_category().message(errno);
   }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 
@@ -254,7 +255,7 @@ TEST(SingleInstanceTest, UnsafeRuntimeFolderFallsBackToAPrivateFolder) {
   }
 
   // The private folder taken by something else (here a world-writable folder).
-  ASSERT_EQ(rmdir(fallback.c_str()), 0);
+  std::filesystem::remove_all(fallback);
   ASSERT_EQ(mkdir(fallback.c_str(), 0777), 0);
   ASSERT_EQ(chmod(fallback.c_str(), 0777), 0);
   ScopedEnv xdg("XDG_RUNTIME_DIR", world_writable);

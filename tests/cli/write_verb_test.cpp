@@ -222,18 +222,19 @@ TEST_F(WriteVerbTest, NoModemOnThePortWritesNothing) {
   EXPECT_TRUE(modem_->Received().empty());
 }
 
-// A self-dialing modem whose memory dump goes unanswered: the detection knew the model by
-// then, but its chain failed; the write stops there with the one message of that failure.
+// A self-dialing modem that refuses its memory dump: the detection knew the model by then, but
+// its chain failed; the write stops there with the one message of that failure.
 TEST_F(WriteVerbTest, AFailedDetectionExchangeStopsTheWriteWithOneMessage) {
-  SimulatedFaults silent_dump;
-  silent_dump.commands.push_back({FaultKind::Silence, "M", 0, -1});
-  Attach({SelfDialing, "Rev 2", 0x0106}, silent_dump);
+  SimulatedFaults refused_dump;
+  refused_dump.commands.push_back({FaultKind::Error, "M", 0, -1});
+  Attach({SelfDialing, "Rev 2", 0x0106}, refused_dump);
   EXPECT_EQ(Write({File("[Modem Settings]\r\nModem Type=ORVANT-2 (PLC Self-Dialing Modem)\r\n")}),
             1);
   EXPECT_FALSE(GeneralWriteSent());
   const std::string err = err_.str();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_NE(err.find("ERROR"), std::string::npos) << err;
+  EXPECT_EQ(err.rfind("ERROR: Problems encountered while sending ", 0), 0u) << err;
+  EXPECT_EQ(err.find("ERROR", 1), std::string::npos) << err;
+  EXPECT_EQ(err.find("orvant-cli write:"), std::string::npos) << err;
 }
 
 // What a damaged or hand-edited file can hold that must never reach the modem: a port index

@@ -263,8 +263,6 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
                  "* Fixed speed has been reset to 9600.\n"
                  "* Autodetect speed has been reset to 9600.\n"
                  "* Rings must be between 1 and 255.\n"},
-      {LeasedLine, "Rev 1", "", "9600", "9600", 256,
-       heading + "* Rings must be between 1 and 255.\n"},
       // A NUL or a line end from a damaged file would cut or split the AT line.
       {SelfDialing, "Rev 2",
        std::string("555\0"
@@ -273,6 +271,8 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
        "9600", "9600", 1, heading + "* Phone Number 1 cannot contain control characters.\n"},
       {GeneralPurpose, "Rev 1", "555\r\nATZ", "9600", "9600", 1,
        heading + "* Phone Number 1 cannot contain control characters.\n"},
+      {LeasedLine, "Rev 1", "", "9600", "9600", 256,
+       heading + "* Rings must be between 1 and 255.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -296,7 +296,7 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
 }
 
 TEST_F(ModemPageTest, EveryTextSentAsItIsIsCheckedForControlCharactersOneLineEach) {
-  sheet.identity.model = GeneralPurpose;
+  sheet.identity.model = SelfDialing;
   sheet.self_dial.current.first_phone_number = "555,1234";  // 8-bit and punctuation pass
   sheet.self_dial.current.second_phone_number = "555\x1B[2J";
   sheet.modem.current.user_command = "ATS0=1\x7F";
