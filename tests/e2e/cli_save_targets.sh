@@ -116,7 +116,7 @@ run() {  # USER CASE KIND ARGS...
 
 cases=()
 for user in "${users[@]}"; do
-  uid=$(id -u "$user")
+  owner=$(id -u "$user"):$(id -g "$user")
   other=root
   [ "$user" = root ] && other=nobody
   if [ "$(id -u)" -eq 0 ]; then
@@ -130,12 +130,12 @@ for user in "${users[@]}"; do
   prepare "$user" dangling 'ln -s gone.qmx plant.qmx'
   run "$user" dangling refused plant.qmx \
     "It is a symbolic link to a missing file; the link was left as it is" &
-  prepare "$user" read_only "printf '%s' \"\$old\" >plant.qmx && chmod 444 plant.qmx && chown $uid plant.qmx"
+  prepare "$user" read_only "printf '%s' \"\$old\" >plant.qmx && chmod 444 plant.qmx && chown $owner plant.qmx"
   run "$user" read_only refused plant.qmx "The file is read-only" &
-  prepare "$user" link "printf '%s' \"\$old\" >real.qmx && chown $uid real.qmx && ln -s real.qmx plant.qmx" real.qmx
-  run "$user" link saved plant.qmx real.qmx "[ -L plant.qmx ] && [ \$(stat -c %u real.qmx) = $uid ]" &
+  prepare "$user" link "printf '%s' \"\$old\" >real.qmx && chown $owner real.qmx && ln -s real.qmx plant.qmx" real.qmx
+  run "$user" link saved plant.qmx real.qmx "[ -L plant.qmx ] && [ \$(stat -c %u:%g real.qmx) = $owner ]" &
   prepare "$user" long ':' "$long_name"
-  run "$user" long saved "$long_name" "$long_name" "[ \$(stat -c %u '$long_name') = $uid ]" &
+  run "$user" long saved "$long_name" "$long_name" "[ \$(stat -c %u:%g '$long_name') = $owner ]" &
   if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
     other_uid=$(id -u "$other")
     other_gid=$(id -g "$other")
