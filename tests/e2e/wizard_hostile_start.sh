@@ -14,7 +14,7 @@ printf '[Skin - Main]\r\nBackgroundType=0\r\nBackgroundPath=%s\r\nBackgroundStyl
   "$work/picture.bmp" "$work/picture.bmp" >"$XDG_CONFIG_HOME/orvant-wizard/modemwiz.ini"
 
 # A stuck copy: it holds the lock, and nobody listens on the socket.
-flock "$XDG_RUNTIME_DIR/orvant-wizard.lock" sleep 120 &
+(exec 9>"$XDG_RUNTIME_DIR/orvant-wizard.lock" && flock 9 && exec sleep 120) >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do
   flock -n "$XDG_RUNTIME_DIR/orvant-wizard.lock" true || break
