@@ -12,6 +12,7 @@
 
 #include "app/clock.h"
 #include "cli/console_ui.h"
+#include "cli/printed_text.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
 #include "model/command_slots.h"
@@ -145,29 +146,11 @@ std::optional<CommandsOptions> ParseCommandsOptions(const std::vector<std::strin
 
 void PrintSlots(const CommandSlots& slots, std::ostream& out) {
   for (const NamedSlot& slot : kNamedSlots) {
-    out << slot.name << '\t' << ShowCommandText(slots.*slot.text) << '\n';
+    out << slot.name << '\t' << VisibleText(slots.*slot.text) << '\n';
   }
 }
 
 }  // namespace
-
-std::string ShowCommandText(const std::string& text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (byte < 0x20 || byte > 0x7E) {
-      shown += FormatText("\\x%2.2X", static_cast<unsigned>(byte));
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
@@ -178,6 +161,10 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   const auto options = ParseCommandsOptions(args, problem);
   if (!options) {
     io.err << "orvant-cli commands: " << problem << "\n" << kUsage;
+    return 2;
+  }
+  if (options->file.empty()) {
+    io.err << "orvant-cli commands: no configuration FILE given\n" << kUsage;
     return 2;
   }
   if (!CheckReadableFile("commands", options->file, io.err)) {
@@ -202,7 +189,7 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   PrepareConfigurationAsShown(sheet);
   BuildCommandStrings(sheet);
   PrintSlots(sheet.command_slots, io.out);
-  return 0;
+  return FinishOutput("commands", io);
 }
 
 }  // namespace orvant::cli

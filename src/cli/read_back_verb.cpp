@@ -105,6 +105,14 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (!CheckReadableFile("read-back", options->file, io.err)) {
     return 1;
   }
+  // The values read would be lost if the file could not take them: find out before the modem
+  // job, not half a minute later.
+  const std::string& out = options->out.empty() ? options->file : options->out;
+  if (const std::optional<std::string> save_problem = ConfigurationSaveProblem(out)) {
+    io.err << "orvant-cli read-back: the configuration could not be saved to " << out << ": "
+           << *save_problem << "; the modem was not read\n";
+    return 1;
+  }
 
   VerbLink link(options->port);
   ConsoleUi ui = ConsoleUi::ForStreams(io);
@@ -120,9 +128,18 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
   if (options->port_given) {
     sheet.com.current.device = options->port.port_index;
+  } else if (!CheckFilePort("read-back", options->file, sheet.com.current.device, io.err)) {
+    return 1;
   }
   const std::string port = PortName(sheet, *options);
-  if (!sheet.com_page.DetectModem()) {
+  const int said_before = ui.said_count();
+  const bool detected = sheet.com_page.DetectModem();
+  if (detected && ui.said_count() != said_before) {
+    // An exchange of the detection failed after the model was known: its message has been
+    // shown, and nothing is read or saved after it.
+    return 1;
+  }
+  if (!detected) {
     io.err << "orvant-cli read-back: no modem was detected on " << port << "; nothing was saved\n";
     return 1;
   }
@@ -136,7 +153,6 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "orvant-cli read-back: the settings were not read back; nothing was saved\n";
     return 1;
   }
-  const std::string& out = options->out.empty() ? options->file : options->out;
   if (!SaveConfiguration(sheet, out)) {
     return 1;
   }

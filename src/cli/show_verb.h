@@ -10,8 +10,10 @@ namespace orvant::cli {
 // orvant-cli show FILE: loads a configuration file the way the wizard does and prints every
 // value the load gives, one per line in the file's key order, in the file's own forms:
 //   [Modem Settings] Baud Rate = 9600
-// Keys the file lacks show their factory values. Answers 0; 1 when the file does not exist or
-// cannot be read (said on standard error); 2 for a wrong command line.
+// Keys the file lacks show their factory values. Control bytes in a value are shown as \xHH
+// unless --raw asks for the bytes unchanged on a file or a pipe. Answers 0; 1 when the file does
+// not exist or cannot be read, or the output cannot be written (said on standard error); 2 for
+// a wrong command line.
 int RunShowVerb(const std::vector<std::string>& args, CliStreams& io);
 
 }  // namespace orvant::cli

@@ -14,6 +14,7 @@
 
 #include "cli/console_ui.h"
 #include "cli/port_options.h"
+#include "cli/printed_text.h"
 #include "link/terminal.h"
 #include "model/com_settings.h"
 #include "model/modem_model.h"
@@ -24,15 +25,21 @@ namespace {
 
 // How long the line must stay silent after the last command before the terminal closes.
 constexpr int kQuietEndMs = 1000;
+// A line that keeps talking after the end of the input is closed all the same after this long.
+constexpr int kLongestEndWaitMs = 3000;
 
-// Prints every line the modem completes, as it completes.
+// Prints every line the modem completes, as it completes, with its control bytes made visible
+// unless raw bytes were asked for.
 class LinePrinter : public TerminalListener {
  public:
-  explicit LinePrinter(std::ostream& out) : out_(out) {}
-  void OnLineAppended(const std::string& line) override { out_ << line << "\n" << std::flush; }
+  LinePrinter(std::ostream& out, TextPrinter printed) : out_(out), printed_(printed) {}
+  void OnLineAppended(const std::string& line) override {
+    out_ << printed_(line) << "\n" << std::flush;
+  }
 
  private:
   std::ostream& out_;
+  TextPrinter printed_;
 };
 
 // The person's command lines. While waiting for the next one the terminal keeps listening.
@@ -119,10 +126,12 @@ std::string CommandFromInput(std::string line) {
   return ForceUpperCase(std::move(line));
 }
 
-// Listens until nothing has arrived for kQuietEndMs.
+// Listens until nothing has arrived for kQuietEndMs, or kLongestEndWaitMs have passed.
 void WaitForQuietLine(TerminalSession& session, Clock& clock) {
-  int64_t quiet_since = clock.NowMs();
-  while (clock.NowMs() - quiet_since < kQuietEndMs) {
+  const int64_t end_of_input = clock.NowMs();
+  int64_t quiet_since = end_of_input;
+  while (clock.NowMs() - quiet_since < kQuietEndMs &&
+         clock.NowMs() - end_of_input < kLongestEndWaitMs) {
     clock.Sleep(kTerminalTickMs);
     if (session.Tick() > 0) {
       quiet_since = clock.NowMs();
@@ -138,7 +147,9 @@ int UsageError(CliStreams& io, const std::string& problem) {
 
 }  // namespace
 
-int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
+int RunTerminalVerb(const std::vector<std::string>& all_args, CliStreams& io) {
+  std::vector<std::string> args = all_args;
+  const bool raw = TakeRawOption(args);
   const ParsedPortOptions options = ParsePortOptions(args);
   if (!options.error.empty()) {
     return UsageError(io, options.error);
@@ -150,7 +161,8 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   ConsoleUi ui = ConsoleUi::ForStreams(io);
   TerminalLineBuffer received;
   TerminalSession session(ui, link.clock(), link.lines(), received);
-  LinePrinter printer(io.out);
+  const TextPrinter printed(io, raw);
+  LinePrinter printer(io.out, printed);
   session.SetListener(&printer);
 
   ComSettings com;
@@ -166,9 +178,12 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
   WaitForQuietLine(session, link.clock());
   if (!received.text.empty()) {
-    io.out << received.text << "\n" << std::flush;
+    io.out << printed(received.text) << "\n" << std::flush;
   }
-  return 0;
+  if (!session.line_error_message().empty()) {
+    ui.ShowError(session.line_error_message());
+  }
+  return session.line_failed() ? 1 : 0;
 }
 
 }  // namespace orvant::cli

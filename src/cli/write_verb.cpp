@@ -93,9 +93,16 @@ std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options
 // models that answer alike the --choose word or the file's model. Answers the exit status to
 // stop with, or nothing to go on.
 std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
-                                       int32_t file_model, CliStreams& io) {
+                                       int32_t file_model, const ConsoleUi& ui, CliStreams& io) {
   const std::string port = PortName(sheet, options);
-  if (!sheet.com_page.DetectModem()) {
+  const int said_before = ui.said_count();
+  const bool detected = sheet.com_page.DetectModem();
+  if (detected && ui.said_count() != said_before) {
+    // An exchange of the detection failed after the model was known: its message has been
+    // shown, and nothing is written after it.
+    return 1;
+  }
+  if (!detected) {
     io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
     return 1;
   }
@@ -151,8 +158,10 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   const int32_t file_model = sheet.identity.model;
   if (options->port_given) {
     sheet.com.current.device = options->port.port_index;
+  } else if (!CheckFilePort("write", options->file, sheet.com.current.device, io.err)) {
+    return 1;
   }
-  if (const std::optional<int> stop = SettleAttachedModel(sheet, *options, file_model, io)) {
+  if (const std::optional<int> stop = SettleAttachedModel(sheet, *options, file_model, ui, io)) {
     return *stop;
   }
   PrepareConfigurationAsShown(sheet);

@@ -341,10 +341,17 @@ Configuration ReadConfiguration(const ProfileFile& profile, const Configuration&
   return config;
 }
 
+std::optional<std::string> ConfigurationSaveProblem(const std::string& path) {
+  if (std::optional<std::string> problem = SaveProblem(path)) {
+    return problem;
+  }
+  // A save must not replace a file it could not read: the keys of other programs in it would go.
+  return ReadabilityProblem(path);
+}
+
 std::optional<std::string> SaveConfigurationFile(const std::string& path,
                                                  const Configuration& config) {
-  // A save must not replace a file it could not read: the keys of other programs in it would go.
-  if (std::optional<std::string> error = ReadabilityProblem(path)) {
+  if (std::optional<std::string> error = ConfigurationSaveProblem(path)) {
     return error;
   }
   ProfileFile profile = ProfileFile::Load(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,9 @@ void WriteConfiguration(ProfileFile& profile, const Configuration& config);
 // least 10 and the retry delay at least 600 (tenths of a second).
 Configuration ReadConfiguration(const ProfileFile& profile, const Configuration& factory);
 
+// Why a configuration could not be saved to path, found before anything is done (so that a job
+// can refuse before it talks to the modem), or nothing when the save may go ahead.
+std::optional<std::string> ConfigurationSaveProblem(const std::string& path);
 // Writes a configuration to the file at path, keeping what other programs stored in it. A file
 // that exists but cannot be read is left alone. Answers why the save failed, or nothing.
 std::optional<std::string> SaveConfigurationFile(const std::string& path,

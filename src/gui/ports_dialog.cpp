@@ -59,7 +59,7 @@ PortsDialog::PortsDialog(QWidget* parent)
     grid->addWidget(widgets.in_use, line, 2);
     grid->addWidget(widgets.source, line, 3);
     connect(widgets.device, &QComboBox::currentTextChanged, this, [this] {
-      rows_ = PortRows(ChosenMapping(), found_);
+      rows_ = PortRows(ChosenMapping(), saved_, found_);
       ShowRows();
     });
     widgets_.push_back(widgets);

@@ -67,10 +67,21 @@ void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& me
 
 int RunWizardApplication(int argc, char** argv) {
   InitExecutablePath(argc > 0 ? argv[0] : "");
-  auto single_copy = SingleInstance::Acquire();
-  if (single_copy && !single_copy->IsPrimary()) {
-    single_copy->RequestActivation();
-    return 0;
+  std::string guard_problem;
+  auto single_copy = SingleInstance::Acquire(guard_problem);
+  if (!single_copy) {
+    std::fprintf(stderr, "orvant-wizard: %s; starting without the one-copy guard.\n",
+                 guard_problem.c_str());
+  } else if (!single_copy->IsPrimary()) {
+    if (single_copy->RequestActivation()) {
+      return 0;
+    }
+    // A copy that holds the lock but cannot answer (stuck, or still starting) must not keep
+    // every later start from showing a window.
+    std::fprintf(stderr,
+                 "orvant-wizard: another copy of the wizard is running but did not answer; "
+                 "starting on its own.\n");
+    single_copy.reset();
   }
   if (!DisplayAvailable()) {
     ReportNoDisplay("no DISPLAY or WAYLAND_DISPLAY is set");

@@ -228,6 +228,17 @@ std::vector<PortRow> PortRows(const PortMapping& saved, const std::vector<std::s
   return rows;
 }
 
+std::vector<PortRow> PortRows(const PortMapping& chosen, const PortMapping& on_disk,
+                              const std::vector<std::string>& found) {
+  std::vector<PortRow> rows = PortRows(chosen, found);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (rows[index].in_use.source == PortSource::Saved && chosen[index] != on_disk[index]) {
+      rows[index].source_text = "chosen, not saved";
+    }
+  }
+  return rows;
+}
+
 std::string PortSourceText(PortSource source, int index) {
   switch (source) {
     case PortSource::Environment:

@@ -163,6 +163,10 @@ bool CModem5Page::ValidateAdvancedPage() {
   if (settings.callback_security != 0 && settings.callback_phone_number.empty()) {
     report.Add(msg::kAdvancedNoCallbackPhone);
   }
+  report.AddIfControlCharacters(msg::kFieldValidationPassword, settings.validation_password);
+  report.AddIfControlCharacters(msg::kFieldNewPassword, settings.new_password);
+  report.AddIfControlCharacters(msg::kFieldLocationPassword, settings.location_password);
+  report.AddIfControlCharacters(msg::kFieldCallbackPhoneNumber, settings.callback_phone_number);
   return report.ShowIfFailed(sheet_.ui());
 }
 

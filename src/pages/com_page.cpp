@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/ui.h"
+#include "link/device_lines.h"
 #include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
 #include "protocol/modem_detection.h"
@@ -67,6 +68,9 @@ const std::vector<int>& ComBaudRateIds(int32_t model) {
 
 std::string ComSettingsProblems(const ComSettings& settings, int32_t model) {
   ValidationReport report;
+  if (settings.device < 0 || settings.device >= kComPortCount) {
+    report.Add(msg::kComInvalidPort);
+  }
   const long baud = BaudValue(settings.baud_rate);
   const bool microcontroller = model == SelfDialing || model == Rs485Port;
   if (microcontroller && (baud < 2400 || baud > 57600)) {

@@ -342,6 +342,11 @@ bool CModemPage::ValidateModemPage() {
   if (modem.rings < kRingsMin || modem.rings > kRingsMax) {
     report.Add(msg::kModemRingsOutOfRange);
   }
+  report.AddIfControlCharacters(msg::kFieldPhoneNumber1,
+                                sheet_.self_dial.current.first_phone_number);
+  report.AddIfControlCharacters(msg::kFieldPhoneNumber2,
+                                sheet_.self_dial.current.second_phone_number);
+  report.AddIfControlCharacters(msg::kFieldUserCommand, modem.user_command);
   return report.ShowIfFailed(sheet_.ui());
 }
 

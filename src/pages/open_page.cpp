@@ -116,12 +116,14 @@ bool COpenPage::OnOpenConfigurationFile() {
 }
 
 bool COpenPage::OpenConfigurationFile(const std::string& path) {
-  if (!RegularFileExists(path)) {
-    sheet_.ui().ShowMessage(std::string(msg::kFileNotFound) + path);
-    return false;
-  }
+  // Something there that is not a readable file (a folder, a named pipe, a file of another
+  // user's) is not "not found": the person is told what stands in the way.
   if (const std::optional<std::string> error = ReadabilityProblem(path)) {
     sheet_.ui().ShowError(FormatText(msg::kConfigurationNotOpened, path.c_str(), error->c_str()));
+    return false;
+  }
+  if (!RegularFileExists(path)) {
+    sheet_.ui().ShowMessage(std::string(msg::kFileNotFound) + path);
     return false;
   }
   sheet_.app.current_file_path = path;

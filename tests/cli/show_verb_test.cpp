@@ -72,6 +72,10 @@ TEST(ShowVerbTest, PrintsWhatALoadGivesInKeyOrder) {
 
 TEST(ShowVerbTest, RefusesWhatItCannotShow) {
   app_test::TempDir dir;
+  const std::string kUsage =
+      "Usage: orvant-cli show FILE [--raw]\n"
+      "  --raw                     with the output going to a file or a pipe, print the bytes\n"
+      "                            unchanged instead of showing control bytes as \\xHH\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -83,8 +87,10 @@ TEST(ShowVerbTest, RefusesWhatItCannotShow) {
            Case{{"show", dir.path()},
                 1,
                 "orvant-cli: cannot read " + dir.path() + ": is a folder, not a file\n"},
-           Case{{"show"}, 2, "Usage: orvant-cli show FILE\n"},
-           Case{{"show", "a.qmx", "b.qmx"}, 2, "Usage: orvant-cli show FILE\n"},
+           Case{{"show"}, 2, kUsage},
+           Case{{"show", "a.qmx", "b.qmx"}, 2, kUsage},
+           // An empty FILE is a mistake of the command line, as for commands.
+           Case{{"show", ""}, 2, "orvant-cli show: no configuration FILE given\n" + kUsage},
        }) {
     const ShowRun run = Show(c.args);
     EXPECT_EQ(run.status, c.status) << c.err;
@@ -93,9 +99,26 @@ TEST(ShowVerbTest, RefusesWhatItCannotShow) {
   }
 }
 
+// A description or a phone number holding an escape sequence must not act on the person's
+// terminal: it is shown as \x1B, and only --raw prints it unchanged (to a file or a pipe).
+TEST(ShowVerbTest, ControlBytesFromTheFileAreShownVisibly) {
+  app_test::TempDir dir;
+  const std::string path = dir / "hostile.qmx";
+  std::ofstream(path, std::ios::binary)
+      << "[Modem Settings]\r\nDescription=\x1B]0;owned\x07\x1B[2J\r\n";
+
+  const ShowRun shown = Show({"show", path});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_TRUE(Contains(shown.lines, "[Modem Settings] Description = \\x1B]0;owned\\x07\\x1B[2J"));
+  const ShowRun raw = Show({"show", "--raw", path});
+  EXPECT_EQ(raw.status, 0);
+  EXPECT_TRUE(Contains(raw.lines, "[Modem Settings] Description = \x1B]0;owned\x07\x1B[2J"));
+}
+
 TEST(ShowVerbTest, HelpListsTheVerb) {
   const ShowRun run = Show({"--help"});
-  EXPECT_TRUE(Contains(run.lines, "  show FILE   print every value a configuration file loads"));
+  EXPECT_TRUE(
+      Contains(run.lines, "  show FILE [--raw]   print every value a configuration file loads"));
 }
 
 }  // namespace

@@ -238,6 +238,16 @@ TEST_F(AdvancedPageTest, ValidationListsTheMissingTextsInOrder) {
       {Advanced56K, {0, 1, "KELPWORT", "", "PLANT7", "5551234"}, ""},
       {LeasedLine, {0, 1, "", "", "", ""}, ""},
       {NoModel, {0, 1, "", "", "", ""}, ""},
+      // Every text goes into an AT line as it is: a control character is refused per field.
+      {Advanced56K,
+       {0, 1, "KELP\rWORT", "NEW\x1B", "PLANT\x01",
+        std::string("555\0"
+                    "1234",
+                    8)},
+       heading + "* Current Password cannot contain control characters.\n"
+                 "* New Password cannot contain control characters.\n"
+                 "* Location Password cannot contain control characters.\n"
+                 "* Callback Phone Number cannot contain control characters.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);

@@ -264,6 +264,14 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
                  "* Fixed speed has been reset to 9600.\n"
                  "* Autodetect speed has been reset to 9600.\n"
                  "* Rings must be between 1 and 255.\n"},
+      // A NUL or a line end from a damaged file would cut or split the AT line.
+      {SelfDialing, "Rev 2",
+       std::string("555\0"
+                   "1234",
+                   8),
+       "9600", "9600", 1, heading + "* Phone Number 1 cannot contain control characters.\n"},
+      {GeneralPurpose, "Rev 1", "555\r\nATZ", "9600", "9600", 1,
+       heading + "* Phone Number 1 cannot contain control characters.\n"},
       {LeasedLine, "Rev 1", "", "9600", "9600", 256,
        heading + "* Rings must be between 1 and 255.\n"},
   };
@@ -285,6 +293,22 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
   sheet.identity.model = GeneralPurpose;
   sheet.modem.current.fixed_speed = "56000";
   EXPECT_FALSE(sheet.modem_page.ValidateModemPage());
+  EXPECT_TRUE(sheet.modem_page.ValidateModemPage());
+}
+
+TEST_F(ModemPageTest, EveryTextSentAsItIsIsCheckedForControlCharactersOneLineEach) {
+  sheet.identity.model = SelfDialing;
+  sheet.self_dial.current.first_phone_number = "555,1234";  // 8-bit and punctuation pass
+  sheet.self_dial.current.second_phone_number = "555\x1B[2J";
+  sheet.modem.current.user_command = "ATS0=1\x7F";
+  EXPECT_FALSE(sheet.modem_page.ValidateModemPage());
+  EXPECT_EQ(ui.Messages(), Entries{"The following errors were found:\n\n"
+                                   "* Phone Number 2 cannot contain control characters.\n"
+                                   "* User-Defined \"AT\" String cannot contain control "
+                                   "characters.\n"});
+  ui.events.clear();
+  sheet.self_dial.current.second_phone_number = "5551234\xE9";
+  sheet.modem.current.user_command = "ATS0=1";
   EXPECT_TRUE(sheet.modem_page.ValidateModemPage());
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -164,9 +165,30 @@ TEST_P(CommandLineMissingFileTest, SaysFileNotFoundWithThePathAsGivenAndKeepsFac
 INSTANTIATE_TEST_SUITE_P(Paths, CommandLineMissingFileTest,
                          ::testing::Values(MissingFileCase{"Missing", "none.qmx", false},
                                            MissingFileCase{"QuotedExisting", "plant.qmx", true},
-                                           MissingFileCase{"Folder", "", false},
                                            MissingFileCase{"UnderAFile", "plant.qmx/x.qmx", false}),
                          [](const auto& case_info) { return case_info.param.name; });
+
+// Something is there, but not a file a configuration can be read from: the person is told
+// what stands in the way, not that nothing was found.
+TEST(OpenPageCommandLineTest, FolderOrNamedPipeIsNamedAsSuch) {
+  TempDir dir;
+  const std::string pipe = dir / "pipe.qmx";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{dir.path(), "It is a folder, not a file"}, Case{pipe, "It is not a regular file"}}) {
+    SCOPED_TRACE(c.path);
+    OpenPageHarness harness("C", c.path);
+    ASSERT_EQ(harness.ui.events.size(), 1u);
+    EXPECT_EQ(harness.ui.events[0].kind, "error");
+    EXPECT_EQ(harness.ui.events[0].text,
+              "The configuration could not be read from " + c.path + ":\n" + c.reason);
+    EXPECT_EQ(harness.sheet.app.current_file_path, "");
+  }
+}
 
 struct CommandLineCase {
   std::string name;
