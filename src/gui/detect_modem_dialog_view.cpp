@@ -36,7 +36,7 @@ void Show(QWidget* widget, bool visible, bool enabled = true) {
 }  // namespace
 
 DetectModemDialogView::DetectModemDialogView(DetectModemDialog& model, QWidget* parent)
-    : QDialog(parent), model_(model) {
+    : KeyboardDialog(parent), model_(model) {
   setWindowTitle(ToQt(msg::kDetectCaption));
   setObjectName(QStringLiteral("detectModemDialog"));
   intro_ = NamedLabel("introText", ToQt(msg::kDetectIntro), this);
@@ -85,6 +85,17 @@ void DetectModemDialogView::Refresh() {
   Show(cancel_, controls.cancel_visible, controls.cancel_enabled);
   Show(leased_line_, controls.leased_line_visible, controls.leased_line_enabled);
   Show(advanced_, controls.advanced_visible, controls.advanced_enabled);
+  // The buttons that had the focus may have gone: it passes to the first button offered, so
+  // the keyboard can answer the model choice at once.
+  QWidget* focus = focusWidget();
+  if (focus == nullptr || !focus->isVisible() || !focus->isEnabled()) {
+    for (QPushButton* button : {detect_, cancel_, leased_line_, advanced_}) {
+      if (button->isVisible() && button->isEnabled()) {
+        button->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
 }
 
 void DetectModemDialogView::Forward(void (DetectModemDialog::*operation)()) {

@@ -1,8 +1,10 @@
 #include "gui/wizard_window.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -83,7 +85,7 @@ QWidget* MakeHeader(QLabel*& title, QLabel*& subtitle, QWidget* parent) {
 
 WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_name,
                            QWidget* parent)
-    : QDialog(parent), sheet_(sheet) {
+    : KeyboardDialog(parent), sheet_(sheet) {
   setWindowTitle(ToQt(res::Text(ids::kAppTitle)));
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   auto* layout = new QVBoxLayout(this);
@@ -98,6 +100,7 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
     views_[static_cast<std::size_t>(index)] = view;
     stack_->addWidget(view);
     connect(view, &PageView::changed, this, &WizardWindow::ShowActivePage);
+    connect(view, &PageView::headerBandClicked, this, &WizardWindow::OnHeaderBandClicked);
   }
   layout->addWidget(stack_, 1);
 
@@ -119,6 +122,9 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
   cancel_->setObjectName(QStringLiteral("cancelButton"));
   for (QPushButton* button : {back_, next_, finish_, cancel_}) {
     button->setAutoDefault(false);
+    // A click leaves the focus where the person was typing, so the page takes that field on
+    // the way out just as for the keys; Tab still reaches the buttons.
+    button->setFocusPolicy(Qt::TabFocus);
     buttons->addWidget(button);
   }
   layout->addLayout(buttons);
@@ -153,20 +159,42 @@ void WizardWindow::ShowActivePage() {
   (buttons.finish ? finish_ : next_)->setDefault(true);
 }
 
-void WizardWindow::OnNext() {
-  sheet_.Next();
+void WizardWindow::Navigate(const std::function<void()>& step) {
+  PageView* view = View(sheet_.ActivePage());
+  if (!view->TakeFocusedField()) {
+    return;
+  }
+  QPointer<QWidget> field = QApplication::focusWidget();
+  if (field != nullptr && !view->isAncestorOf(field)) {
+    field = nullptr;
+  }
+  const PageId leaving = sheet_.ActivePage();
+  step();
   ShowActivePage();
+  if (sheet_.ActivePage() == leaving && field != nullptr && field->isVisible() &&
+      field->isEnabled()) {
+    field->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void WizardWindow::OnNext() {
+  Navigate([this] { sheet_.Next(); });
 }
 
 void WizardWindow::OnBack() {
-  sheet_.Back();
-  ShowActivePage();
+  Navigate([this] { sheet_.Back(); });
 }
 
 void WizardWindow::OnFinish() {
-  if (sheet_.Finish()) {
-    accept();
-  }
+  Navigate([this] {
+    if (sheet_.Finish()) {
+      accept();
+    }
+  });
+}
+
+void WizardWindow::OnHeaderBandClicked() {
+  Navigate([this] { sheet_.Page(sheet_.ActivePage()).OnHeaderBandClicked(); });
 }
 
 void WizardWindow::ApplyFrameSkin() {
