@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "detect/detect_modem_dialog.h"
+#include "gui/keyboard_access.h"
 #include "gui/qt_text.h"
 #include "res/messages.h"
 
@@ -63,6 +64,7 @@ DetectModemDialogView::DetectModemDialogView(DetectModemDialog& model, QWidget* 
   }
   layout->addLayout(buttons);
   setMinimumWidth(420);
+  PrepareKeyboardAccess(this, QString());
 
   connect(detect_, &QPushButton::clicked, this,
           [this] { Forward(&DetectModemDialog::OnDetectClicked); });
@@ -110,6 +112,11 @@ void RunDetectModemDialog(CModemWizardSheet& sheet, QWidget* parent) {
   DetectModemDialog model(sheet);
   DetectModemDialogView view(model, parent);
   view.exec();
+  // The window manager may leave no window active once the dialog is gone: the wizard takes
+  // the keyboard back.
+  if (parent != nullptr) {
+    parent->window()->activateWindow();
+  }
   model.Close();
 }
 

@@ -167,6 +167,11 @@ void RunTerminalDialog(CModemWizardSheet& sheet, HelpRouter& help, QWidget* pare
   if (dialog.Open(sheet.com.current, sheet.identity.model)) {
     dialog.exec();
   }
+  // The window manager may leave no window active once the dialog is gone: the wizard takes
+  // the keyboard back.
+  if (parent != nullptr) {
+    parent->window()->activateWindow();
+  }
 }
 
 }  // namespace orvant::gui

@@ -31,6 +31,8 @@ namespace orvant::gui {
 
 namespace {
 
+constexpr const char* kWindowPlaceFileName = "window.ini";
+
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
@@ -129,6 +131,9 @@ int RunWizardApplication(int argc, char** argv) {
       }
     });
   }
+  // The window opens where the person left it ("window.ini" in the settings folder).
+  const QString place_file = QString::fromStdString(ConfigFilePath(kWindowPlaceFileName));
+  window.RestorePlace(place_file);
   MarkFirstPaint(&window);
   window.show();
   // The open page's first display: a message about the command-line file comes up over the
@@ -136,6 +141,9 @@ int RunWizardApplication(int argc, char** argv) {
   sheet.Start();
   window.ShowActivePage();
   window.exec();
+  if (MakeConfigDirectory()) {
+    window.SavePlace(place_file);
+  }
   return 0;
 }
 

@@ -31,11 +31,18 @@ class WizardWindow : public KeyboardDialog {
   void Raise();
   // The frame's own look ("Main"): its background behind the header and the footer.
   void ApplyFrameSkin();
+  // Opens where it was left (as saved in `file`), when that lies on a screen; else at the size
+  // the pages want, shrunk to the screen, in its middle.
+  void RestorePlace(const QString& file);
+  void SavePlace(const QString& file) const;
 
  public slots:
   void ShowActivePage();
 
  private:
+  // The size the pages want, shrunk to the screen, in the screen's middle.
+  void FitToScreen();
+  void FocusFirstControl(PageView* view);
   // Every way of leaving the page (Next, Back, Finish, their keys, Enter, the header band) comes
   // through here: the field the person is in is taken through the page's checks first, and a
   // refused value keeps the page. When the wizard stays on the page the focus goes back to

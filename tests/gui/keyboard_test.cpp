@@ -1,15 +1,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include "app/clock.h"
 #include "detect/detect_modem_dialog.h"
 #include "gui/detect_modem_dialog_view.h"
+#include "gui/header_band_label.h"
 #include "gui/page_view.h"
 #include "gui/wizard_window.h"
 #include "sim/sim_line.h"
@@ -91,6 +96,70 @@ class KeyboardTest : public QObject {
     }
   }
 
+  // Walks the Tab chain of a page from its first control and checks that each step goes down
+  // the page or on to a column further right.
+  static void CheckTabOrder(PageView* view, const QString& where) {
+    std::vector<QWidget*> visited;
+    QWidget* start = view->HeaderBand();
+    if (start == nullptr) {
+      start = QApplication::focusWidget();
+    }
+    QVERIFY2(start != nullptr && view->isAncestorOf(start), qPrintable(where));
+    start->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), start);
+    for (QWidget* focus = start; focus != nullptr && view->isAncestorOf(focus);
+         focus = QApplication::focusWidget()) {
+      if (std::find(visited.begin(), visited.end(), focus) != visited.end()) {
+        break;
+      }
+      visited.push_back(focus);
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QVERIFY2(visited.size() >= 2, qPrintable(where));
+    for (std::size_t index = 1; index < visited.size(); ++index) {
+      const QRect from(visited[index - 1]->mapTo(view, QPoint(0, 0)), visited[index - 1]->size());
+      const QRect to(visited[index]->mapTo(view, QPoint(0, 0)), visited[index]->size());
+      const bool down = to.top() >= from.top() - 4;
+      const bool next_column = to.left() >= from.right() - 4;
+      QVERIFY2(down || next_column, qPrintable(where + QStringLiteral(": %1 -> %2")
+                                                           .arg(visited[index - 1]->objectName(),
+                                                                visited[index]->objectName())));
+    }
+  }
+
+  static void CheckMnemonics(PageView* view, const QString& where) {
+    QString used = QStringLiteral("BNF");
+    QStringList without;
+    const auto check = [&used, &without, &where](const QString& text) {
+      const qsizetype at = text.indexOf(QLatin1Char('&'));
+      if (at < 0) {
+        without << text;
+        return;
+      }
+      QVERIFY2(at + 1 < text.size(), qPrintable(where + QStringLiteral(": ") + text));
+      const QChar letter = text[at + 1].toUpper();
+      QVERIFY2(!used.contains(letter), qPrintable(where + QStringLiteral(": ") + text));
+      used += letter;
+    };
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+      if (qobject_cast<QToolButton*>(button) == nullptr && !button->text().isEmpty()) {
+        check(button->text());
+      }
+    }
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+      if (label->buddy() != nullptr) {
+        check(label->text());
+      }
+    }
+    // A caption goes without only when every letter of it already marks another control.
+    for (const QString& text : without) {
+      for (const QChar letter : text) {
+        QVERIFY2(!letter.isLetter() || used.contains(letter.toUpper()),
+                 qPrintable(where + QStringLiteral(": ") + text));
+      }
+    }
+  }
+
  private slots:
   void enterPressesTheFocusedPageButton() {
     {
@@ -167,6 +236,71 @@ class KeyboardTest : public QObject {
       QVERIFY(!view.isVisible());
       QCOMPARE(sheet.identity.model, c.model);
     }
+  }
+
+  // On every page of every model Tab goes from the header band down the page, the left column
+  // before the right; every button, box and field label has its own mnemonic.
+  void tabFollowsEveryPageFromTopToBottom() {
+    for (int model = GeneralPurpose; model <= Advanced56K; ++model) {
+      Harness harness;
+      harness.Find<QComboBox>("modemType")->setCurrentIndex(model);
+      for (;;) {
+        const PageId page = harness.sheet.ActivePage();
+        PageView* view = harness.window->View(page);
+        const QString where = QStringLiteral("model %1 page %2").arg(model).arg(int(page));
+        CheckTabOrder(view, where);
+        CheckMnemonics(view, where);
+        if (page == PageId::Write) {
+          break;
+        }
+        QTest::mouseClick(harness.Find<QPushButton>("nextButton"), Qt::LeftButton);
+        QVERIFY2(harness.sheet.ActivePage() != page, qPrintable(where));
+      }
+    }
+  }
+
+  // Ticking "Enable Self-Dial" and pressing Tab leads to the first phone number, not into the
+  // check boxes further down.
+  void selfDialTabLeadsFromEnableToThePhoneNumber() {
+    Harness harness;
+    harness.WalkTo(PageId::SelfDial, SelfDialing);
+    auto* enable = harness.Find<QCheckBox>("enableSelfDial");
+    enable->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(enable, Qt::Key_Space);
+    QVERIFY(enable->isChecked());
+    QTest::keyClick(enable, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), harness.Find<QLineEdit>("firstPhone"));
+    QTest::keyClicks(QApplication::focusWidget(), "5551234");
+    QCOMPARE(harness.sheet.self_dial.current.first_phone_number, std::string("5551234"));
+  }
+
+  // The header band and the version text are reached by Tab and answer Enter and Space.
+  void headerBandAndVersionTextAnswerTheKeyboard() {
+    Harness harness;
+    auto* version = harness.Find<QLabel>("versionText");
+    QVERIFY(version->focusPolicy() & Qt::TabFocus);
+    bool skins_shown = false;
+    QTimer::singleShot(0, [&skins_shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      skins_shown = dialog != nullptr && dialog->windowTitle() == QStringLiteral("Skin Selection");
+      if (dialog != nullptr) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      }
+    });
+    version->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(version, Qt::Key_Space);
+    QVERIFY(skins_shown);
+    QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+
+    int detections = 0;
+    harness.sheet.SetDetectModemDialog([&detections] { ++detections; });
+    harness.WalkTo(PageId::Modem, GeneralPurpose);
+    auto* band = harness.window->View(PageId::Modem)->HeaderBand();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), band);
+    QTest::keyClick(band, Qt::Key_Return);
+    QTest::keyClick(band, Qt::Key_Space);
+    QCOMPARE(detections, 2);
   }
 
   // A value typed into a number field of the self-dial page goes through the page's checks
