@@ -25,7 +25,7 @@ QString InUseText(const PortAssignment& port) {
 }  // namespace
 
 PortsDialog::PortsDialog(QWidget* parent)
-    : QDialog(parent), saved_(LoadPortMapping()), found_(FindSerialDevices()) {
+    : KeyboardDialog(parent), saved_(LoadPortMapping()), found_(FindSerialDevices()) {
   setWindowTitle(QStringLiteral("Ports"));
   rows_ = PortRows(saved_, found_);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
 #include <vector>
+#include "gui/keyboard_dialog.h"
 
 #include "link/device_lines.h"
 
@@ -14,7 +14,7 @@ namespace orvant::gui {
 // found on the machine (or any path typed in) and shows what the wizard will open and why;
 // a row the environment decides is shown but cannot be changed. OK saves "ports.ini" (a failed
 // save is reported and the dialog stays open), Cancel changes nothing.
-class PortsDialog : public QDialog {
+class PortsDialog : public KeyboardDialog {
   Q_OBJECT
 
  public:

@@ -67,16 +67,23 @@ class QtProgressWindow : public ProgressWindow {
 
 }  // namespace
 
+QWidget* QtUi::Owner() const {
+  if (QWidget* dialog = QApplication::activeModalWidget()) {
+    return dialog;
+  }
+  return parent_;
+}
+
 void QtUi::ShowMessage(const std::string& text) {
-  ShowBox(parent_, QMessageBox::NoIcon, text);
+  ShowBox(Owner(), QMessageBox::NoIcon, text);
 }
 
 void QtUi::ShowError(const std::string& text) {
-  ShowBox(parent_, QMessageBox::Critical, text);
+  ShowBox(Owner(), QMessageBox::Critical, text);
 }
 
 bool QtUi::AskYesNo(const std::string& title, const std::string& text) {
-  const auto answer = QMessageBox::question(parent_, ToQt(title), ToQt(text),
+  const auto answer = QMessageBox::question(Owner(), ToQt(title), ToQt(text),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   return answer == QMessageBox::Yes;
 }
@@ -86,11 +93,11 @@ void QtUi::Beep() {
 }
 
 std::unique_ptr<ProgressWindow> QtUi::OpenProgressWindow() {
-  return std::make_unique<QtProgressWindow>(parent_);
+  return std::make_unique<QtProgressWindow>(Owner());
 }
 
 std::optional<FileChoice> QtUi::ChooseFile(const FileDialogRequest& request) {
-  return RunFilePreviewDialog(request, parent_);
+  return RunFilePreviewDialog(request, Owner());
 }
 
 }  // namespace orvant::gui

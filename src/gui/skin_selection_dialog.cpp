@@ -74,7 +74,7 @@ constexpr std::array<const char*, kCheckUseCount> kPreviewNames = {
 }  // namespace
 
 SkinSelectionDialogView::SkinSelectionDialogView(SkinSelectionDialog& model, QWidget* parent)
-    : QDialog(parent), model_(model) {
+    : KeyboardDialog(parent), model_(model) {
   setWindowTitle(ToQt(msg::kSkinSelectionTitle));
   setObjectName(QStringLiteral("skinSelectionDialog"));
   BuildPageList();

@@ -32,6 +32,8 @@ namespace orvant::gui {
 
 namespace {
 
+constexpr const char* kWindowPlaceFileName = "window.ini";
+
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
@@ -143,6 +145,9 @@ int RunWizardApplication(int argc, char** argv) {
       }
     });
   }
+  // The window opens where the person left it ("window.ini" in the settings folder).
+  const QString place_file = QString::fromStdString(ConfigFilePath(kWindowPlaceFileName));
+  window.RestorePlace(place_file);
   MarkFirstPaint(&window);
   window.show();
   // The open page's first display: a message about the command-line file comes up over the
@@ -150,6 +155,9 @@ int RunWizardApplication(int argc, char** argv) {
   sheet.Start();
   window.ShowActivePage();
   window.exec();
+  if (MakeConfigDirectory()) {
+    window.SavePlace(place_file);
+  }
   return 0;
 }
 

@@ -60,7 +60,8 @@ WritePageView::WritePageView(CModemWizardSheet& sheet, QWidget* parent)
 void WritePageView::Refresh() {
   PageView::Refresh();
   const WritePageControls& controls = sheet_.write_page.Controls();
-  save_->setText(ButtonCaption(controls.save_caption));
+  // A long file name is shortened on the button; the tooltip names the whole path.
+  save_->SetCaption(ButtonCaption(controls.save_caption), ToQt(sheet_.app.current_file_path));
   write_->setEnabled(controls.write_enabled);
 }
 

@@ -399,12 +399,13 @@ bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSett
   return true;
 }
 
-void CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
+bool CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
   limits_.retry_count_min = kRetryCountMin;
   limits_.retry_count_max = kCountMax;
   limits_.retry_delay_min = kRetryDelayMin;
   SelfDialSettings taken = sheet_.self_dial.current;
-  if (TakeSelfDialFields(shown, taken)) {
+  const bool accepted = TakeSelfDialFields(shown, taken);
+  if (accepted) {
     taken.self_dial_enabled = shown.self_dial_enabled ? 1 : 0;
     taken.transmit_id = shown.transmit_id ? 1 : 0;
     taken.retry_enabled = taken.retry_count > 0 ? 1 : 0;
@@ -417,6 +418,7 @@ void CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
   RefreshSelfDialControls();
   limits_.phone_max_length = IsRevision3(sheet_.identity) ? kPhoneMaxLengthRev3 : kPhoneMaxLength;
   controls_.limits = limits_;
+  return accepted;
 }
 
 void CModem2Page::OnAckSelected(const SelfDialControls& shown, int entry) {

@@ -119,8 +119,8 @@ class CModem2Page : public ModelPage {
   // retry limits by the country and decides what is enabled.
   void RefreshSelfDialControls();
   // The person changed a control: the controls as the view now shows them. A refused field is
-  // reported and the page shows the stored values again.
-  void OnSelfDialSettingChanged(const SelfDialControls& shown);
+  // reported and the page shows the stored values again. Answers whether the values were taken.
+  bool OnSelfDialSettingChanged(const SelfDialControls& shown);
   // The person picked entry `entry` of the acknowledgement list.
   void OnAckSelected(const SelfDialControls& shown, int entry);
   void OnRestoreSelfDialDefaults();

@@ -77,6 +77,28 @@ class TerminalDialogTest : public QObject {
     QCOMPARE(harness.Entry()->currentText(), QString());
   }
 
+  // The window opens ready for typing; what is typed is what goes out (no entry of the list
+  // completes it), and the lines the modem sends fit the list without scrolling.
+  void typingGoesToTheCommandFieldAndIsSentAsTyped() {
+    Harness<VirtualClock> harness;
+    QVERIFY(harness.Open());
+    harness.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&harness.dialog));
+    QVERIFY(harness.Entry()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("at"));
+    QCOMPARE(harness.Entry()->currentText(), QStringLiteral("AT"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(harness.modem.AllWritten(), std::string("AT\r\n"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ATE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(harness.modem.AllWritten(), std::string("AT\r\nATE\r\n"));
+
+    const QListWidget* lines = harness.Lines();
+    const int widest = lines->fontMetrics().horizontalAdvance(QString(81, QLatin1Char('W')));
+    QVERIFY2(lines->viewport()->width() >= widest,
+             qPrintable(QStringLiteral("%1 < %2").arg(lines->viewport()->width()).arg(widest)));
+  }
+
   void pickedPredefinedCommandIsSentWithoutItsNote() {
     Harness<VirtualClock> harness;
     QVERIFY(harness.Open());
