@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/clock.h"
+#include "cli/console_text.h"
 #include "cli/console_ui.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
@@ -43,8 +44,10 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   CModemWizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, path);
+  const bool utf8_console = ConsoleIsUtf8();
   for (const ConfigurationEntry& entry : ConfigurationEntries(sheet.CurrentConfiguration())) {
-    io.out << "[" << entry.section << "] " << entry.key << " = " << entry.value << "\n";
+    io.out << "[" << entry.section << "] " << entry.key << " = "
+           << ConfigurationTextForConsole(entry.value, utf8_console) << "\n";
   }
   return 0;
 }
