@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,7 @@ namespace {
 enum class Form {
   kText,         // as held, on one line
   kEscapedText,  // line breaks as "\r" and "\n" (the ID message)
-  kDescription,  // like kEscapedText, backslashes doubled
+  kDescription,  // one line per key, each as typed (see DescriptionEntries)
   kBoolean,      // "TRUE" / "FALSE"; anything but "FALSE" reads as on
   kInteger,      // decimal
   kSpeedMode,    // "Auto Detect Speed" / "Fixed Speed"; anything but "Fixed Speed" reads as auto
@@ -247,6 +248,59 @@ std::string Protected(std::string value) {
   return value;
 }
 
+std::string DescriptionLineKey(std::size_t line) {
+  return FormatText("%s %zu", std::string(qmx::kDescription).c_str(), line);
+}
+
+// The keys after "Description" that a description of several lines adds: "Description 2" and
+// on, then the number of lines.
+void AppendDescriptionEntries(const std::string& description,
+                              std::vector<ConfigurationEntry>& entries) {
+  const std::vector<std::string> lines = DescriptionLines(description);
+  for (std::size_t line = 2; line <= lines.size(); ++line) {
+    entries.push_back({qmx::kModemSettings, DescriptionLineKey(line), Protected(lines[line - 1])});
+  }
+  entries.push_back(
+      {qmx::kModemSettings, std::string(qmx::kDescriptionLines), FormatText("%zu", lines.size())});
+}
+
+// The description's lines with CR LF between them, as the description box gives them.
+std::string WithCrLfLineBreaks(std::string_view description) {
+  const std::vector<std::string> lines = DescriptionLines(description);
+  std::string joined = lines.front();
+  for (std::size_t line = 1; line < lines.size(); ++line) {
+    joined += "\r\n" + lines[line];
+  }
+  return joined;
+}
+
+// The description a file holds: its lines, when the file gives their number; otherwise the
+// one "Description" value as written, or in the earlier escaped form when it is one.
+std::string ReadDescription(const ProfileFile& profile, const std::string& fallback) {
+  const std::string section(qmx::kModemSettings);
+  const std::string key(qmx::kDescription);
+  if (!profile.HasKey(section, key)) {
+    return fallback;
+  }
+  std::string description = profile.GetString(section, key, "", qmx::kValueBufferSize);
+  const std::string count_key(qmx::kDescriptionLines);
+  if (!profile.HasKey(section, count_key)) {
+    return InEarlierDescriptionForm(description)
+               ? WithCrLfLineBreaks(UnescapeDescription(description))
+               : description;
+  }
+  // Each line read costs a key of the file, so a large count cannot make the read run long.
+  const auto count = static_cast<std::size_t>(std::max(1, profile.GetInt(section, count_key, 1)));
+  for (std::size_t line = 2; line <= count; ++line) {
+    const std::string line_key = DescriptionLineKey(line);
+    if (!profile.HasKey(section, line_key)) {
+      break;
+    }
+    description += "\r\n" + profile.GetString(section, line_key, "", qmx::kValueBufferSize);
+  }
+  return description;
+}
+
 std::string StoredValue(const StoredField& field, Configuration& config) {
   switch (field.form) {
     case Form::kText:
@@ -254,7 +308,7 @@ std::string StoredValue(const StoredField& field, Configuration& config) {
     case Form::kEscapedText:
       return Protected(EscapeLineBreaks(field.text(config)));
     case Form::kDescription:
-      return Protected(EscapeDescription(field.text(config)));
+      return Protected(DescriptionLines(field.text(config)).front());
     case Form::kBoolean:
       return std::string(field.number(config) != 0 ? qmx::kTrue : qmx::kFalse);
     case Form::kInteger:
@@ -281,7 +335,7 @@ void ReadField(const ProfileFile& profile, const StoredField& field, Configurati
       field.text(out) = UnescapeLineBreaks(read_text(EscapeLineBreaks(field.text(defaults))));
       return;
     case Form::kDescription:
-      field.text(out) = UnescapeDescription(read_text(EscapeDescription(field.text(defaults))));
+      field.text(out) = ReadDescription(profile, field.text(defaults));
       return;
     case Form::kBoolean: {
       const std::string value =
@@ -313,7 +367,10 @@ std::vector<ConfigurationEntry> ConfigurationEntries(const Configuration& config
   std::vector<ConfigurationEntry> entries;
   entries.reserve(Fields().size());
   for (const StoredField& field : Fields()) {
-    entries.push_back({field.section, field.key, StoredValue(field, values)});
+    entries.push_back({field.section, std::string(field.key), StoredValue(field, values)});
+    if (field.form == Form::kDescription) {
+      AppendDescriptionEntries(field.text(values), entries);
+    }
   }
   return entries;
 }
@@ -368,9 +425,7 @@ Configuration LoadConfigurationFile(const std::string& path, const Configuration
 }
 
 std::string ReadConfigurationDescription(const std::string& path) {
-  return UnescapeDescription(ReadProfileString(path, std::string(qmx::kModemSettings),
-                                               std::string(qmx::kDescription), "",
-                                               qmx::kValueBufferSize));
+  return ReadDescription(ProfileFile::Load(path), "");
 }
 
 std::string EscapeLineBreaks(std::string_view text) {
@@ -381,12 +436,73 @@ std::string UnescapeLineBreaks(std::string_view text) {
   return Unescape(text, false);
 }
 
+std::vector<std::string> DescriptionLines(std::string_view description) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < description.size(); ++i) {
+    const char c = description[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < description.size() && description[i + 1] == '\n') {
+        ++i;
+      }
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(c);
+    }
+  }
+  return lines;
+}
+
 std::string EscapeDescription(std::string_view text) {
   return Escape(text, true);
 }
 
 std::string UnescapeDescription(std::string_view text) {
   return Unescape(text, true);
+}
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiAlphanumeric(char c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+}
+
+// Whether the backslash at text[at] reads better as the separator of a Windows path than as
+// part of the earlier escaped form: a single backslash after a drive ("C:\new"), or two that
+// begin a server name ("\\srv\new"; the earlier form wrote those as four).
+bool StartsPathSeparator(std::string_view text, std::size_t at) {
+  const bool after_drive = at >= 2 && text[at - 1] == ':' && IsAsciiLetter(text[at - 2]) &&
+                           (at == 2 || !IsAsciiAlphanumeric(text[at - 3]));
+  if (after_drive && text[at + 1] != '\\') {
+    return true;
+  }
+  const bool word_start =
+      at == 0 || IsBlank(text[at - 1]) || IsQuote(text[at - 1]) || text[at - 1] == '(';
+  return word_start && text[at + 1] == '\\' && at + 2 < text.size() &&
+         IsAsciiAlphanumeric(text[at + 2]);
+}
+
+}  // namespace
+
+bool InEarlierDescriptionForm(std::string_view value) {
+  bool escaped = false;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    if (value[at] != '\\') {
+      continue;
+    }
+    const std::string_view rest = value.substr(at);
+    const bool escape =
+        rest.starts_with("\\\\") || rest.starts_with("\\n") || rest.starts_with("\\r\\n");
+    if (!escape || StartsPathSeparator(value, at)) {
+      return false;
+    }
+    escaped = true;
+    at += rest.starts_with("\\r\\n") ? 3 : 1;
+  }
+  return escaped;
 }
 
 }  // namespace orvant

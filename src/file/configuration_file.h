@@ -28,6 +28,10 @@ inline constexpr std::string_view kCallbackSecuritySettings = "Callback Security
 // [Modem Settings]
 inline constexpr std::string_view kModemType = "Modem Type";
 inline constexpr std::string_view kDescription = "Description";
+// A description of several lines keeps its first line in "Description" and line n in
+// "Description n" (from 2 on); "Description Lines" gives their number. Every file the wizard
+// writes has it: it tells that "Description" stands there exactly as typed.
+inline constexpr std::string_view kDescriptionLines = "Description Lines";
 inline constexpr std::string_view kCountry = "Country";
 inline constexpr std::string_view kPowerSave = "Power Save";
 inline constexpr std::string_view kPowerSaveTime = "Power Save Time";
@@ -98,7 +102,7 @@ inline constexpr std::size_t kValueBufferSize = 1024;
 // One key as the file stores it.
 struct ConfigurationEntry {
   std::string_view section;
-  std::string_view key;
+  std::string key;    // "Baud Rate", "Description 2" ...
   std::string value;  // in its stored form: "TRUE", "20", "Hello\r\nWorld" ...
 };
 
@@ -128,9 +132,18 @@ std::string ReadConfigurationDescription(const std::string& path);
 // character unchanged. Unescaping turns those two sequences back and copies the rest.
 std::string EscapeLineBreaks(std::string_view text);
 std::string UnescapeLineBreaks(std::string_view text);
-// The description's form: like the ID message, and a backslash is doubled, so that a
-// description holding "\n" as typed text (a folder name) reads back as typed.
+
+// The description's lines as the file stores them: split at each CR LF, LF or lone CR. A
+// description read back has CR LF between its lines, as the description box gives them.
+std::vector<std::string> DescriptionLines(std::string_view description);
+// The form in which earlier versions of this wizard stored the description: like the ID
+// message, and a backslash doubled. Files without "Description Lines" may hold it.
 std::string EscapeDescription(std::string_view text);
 std::string UnescapeDescription(std::string_view text);
+// Whether a "Description" value of a file without "Description Lines" reads in that earlier
+// form rather than as written (as the Windows wizard writes it): every backslash in it begins
+// "\\", "\n" or "\r\n", at least one does, and none looks like the separator of a path
+// ("C:\new", "\\server\new", "\reports"), which the earlier form would have doubled.
+bool InEarlierDescriptionForm(std::string_view value);
 
 }  // namespace orvant

@@ -92,7 +92,7 @@ void ComPageView::ShowDevicePath() {
   const int index = device_->currentIndex();
   const std::string device =
       index < 0 ? std::string() : sheet_.lines().DeviceName(static_cast<uint8_t>(index));
-  device_path_->SetFullText(device.empty() ? tr("(no device)") : ToQt(device));
+  device_path_->SetFullText(device.empty() ? tr("(no device)") : SystemTextToQt(device));
   device_->setToolTip(device_path_->text());
 }
 
@@ -106,7 +106,7 @@ void ComPageView::Refresh() {
       QString entry = ToQt(FormatText(msg::kComPortNameFormat, index + 1));
       const std::string device = sheet_.lines().DeviceName(static_cast<uint8_t>(index));
       if (!device.empty()) {
-        entry += QStringLiteral("  %1").arg(ToQt(device));
+        entry += QStringLiteral("  %1").arg(SystemTextToQt(device));
       }
       device_->addItem(entry);
     }

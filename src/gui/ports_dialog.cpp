@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kPortsFileName = "ports.ini";
 
 QString InUseText(const PortAssignment& port) {
-  return port.device.empty() ? QStringLiteral("-") : ToQt(port.device);
+  return port.device.empty() ? QStringLiteral("-") : SystemTextToQt(port.device);
 }
 
 }  // namespace
@@ -44,13 +44,13 @@ PortsDialog::PortsDialog(QWidget* parent)
     widgets.device->setMinimumContentsLength(32);
     widgets.device->addItem(QString::fromLatin1(kNoDeviceText));
     for (const std::string& device : found_) {
-      widgets.device->addItem(ToQt(device));
+      widgets.device->addItem(SystemTextToQt(device));
     }
     widgets.device->setCurrentText(row.saved.empty() ? QString::fromLatin1(kNoDeviceText)
-                                                     : ToQt(row.saved));
+                                                     : SystemTextToQt(row.saved));
     widgets.device->setEnabled(row.editable);
     if (!row.editable) {
-      widgets.device->setToolTip(ToQt("Set by the environment: " + row.source_text));
+      widgets.device->setToolTip(SystemTextToQt("Set by the environment: " + row.source_text));
     }
     widgets.in_use = new QLabel(this);
     widgets.source = new QLabel(this);
@@ -75,7 +75,7 @@ PortsDialog::PortsDialog(QWidget* parent)
 void PortsDialog::ShowRows() {
   for (std::size_t index = 0; index < rows_.size() && index < widgets_.size(); ++index) {
     widgets_[index].in_use->setText(InUseText(rows_[index].in_use));
-    widgets_[index].source->setText(ToQt(rows_[index].source_text));
+    widgets_[index].source->setText(SystemTextToQt(rows_[index].source_text));
   }
 }
 
@@ -84,7 +84,7 @@ PortMapping PortsDialog::ChosenMapping() const {
   for (std::size_t index = 0; index < widgets_.size() && index < mapping.size(); ++index) {
     // A row the environment decides keeps what was saved for it.
     if (widgets_[index].device->isEnabled()) {
-      mapping[index] = NormalizeDevicePath(FromQt(widgets_[index].device->currentText()));
+      mapping[index] = NormalizeDevicePath(SystemTextFromQt(widgets_[index].device->currentText()));
     }
   }
   return mapping;
@@ -95,7 +95,7 @@ void PortsDialog::accept() {
   if (!result.ok) {
     QMessageBox::critical(
         this, ToQt(res::Text(ids::kAppTitle)),
-        ToQt("Could not save " + ConfigFilePath(kPortsFileName) + ": " + result.error));
+        SystemTextToQt("Could not save " + ConfigFilePath(kPortsFileName) + ": " + result.error));
     return;
   }
   QDialog::accept();

@@ -13,9 +13,10 @@ namespace orvant::gui {
 
 namespace {
 
-// The caption's carriage return starts the button's second line.
+// The caption's carriage return starts the button's second line; the file name on it is
+// system text.
 QString ButtonCaption(const std::string& caption) {
-  QString text = ToQt(caption);
+  QString text = SystemTextToQt(caption);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }

@@ -102,7 +102,10 @@ void COpenPage::OnCountrySelected(const std::string& country_text) {
 
 void COpenPage::RestoreTexts(const std::string& country_text, const std::string& modem_type_text) {
   country_text_ = country_text;
-  modem_type_text_ = modem_type_text;
+  // A file that names no model (model 0) leaves the model to a detection, as the list's first
+  // entry says; the COM page then detects before going on.
+  modem_type_text_ =
+      modem_type_text.empty() ? res::Text(ids::kAutoDetectModemType) : modem_type_text;
   ShowTexts();
 }
 

@@ -58,8 +58,8 @@ class COpenPage : public WizardPage {
   // The country decides the self-dial retry delay (Australia waits longer between calls).
   void OnCountrySelected(const std::string& country_text);
   // The texts a loaded configuration file names, taken as they stand in the file, and shown
-  // in the lists. Unlike a choice in the lists this touches neither the model nor the retry
-  // delay: the load sets those itself.
+  // in the lists; an empty modem type is "AUTO-DETECT MODEM TYPE". Unlike a choice in the lists
+  // this touches neither the model nor the retry delay: the load sets those itself.
   void RestoreTexts(const std::string& country_text, const std::string& modem_type_text);
 
   // "Open Configuration File": the file dialog, then the chosen file is loaded. Answers

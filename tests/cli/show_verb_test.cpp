@@ -9,6 +9,7 @@
 
 #include "app/app_test_util.h"
 #include "cli/cli.h"
+#include "cli/printed_text.h"
 
 namespace orvant::cli {
 namespace {
@@ -68,6 +69,44 @@ TEST(ShowVerbTest, PrintsWhatALoadGivesInKeyOrder) {
        }) {
     EXPECT_TRUE(Contains(run.lines, line)) << line;
   }
+}
+
+// Descriptions as the Windows wizard, earlier versions of this one and this one store them:
+// printed as a save would store them, one line per key.
+TEST(ShowVerbTest, PrintsTheDescriptionLineByLine) {
+  app_test::TempDir dir;
+  struct Case {
+    std::string stored;                // the description's keys in the file
+    std::vector<std::string> printed;  // the description's lines of the output
+  };
+  for (const Case& c : {
+           Case{"Description=Panel in C:\\Projects\\north, share \\\\srv\\new\r\n",
+                {"[Modem Settings] Description = Panel in C:\\Projects\\north, share \\\\srv\\new",
+                 "[Modem Settings] Description Lines = 1"}},
+           Case{"Description=Pump 7\\r\\nSite C:\\\\Plant\r\n",
+                {"[Modem Settings] Description = Pump 7",
+                 "[Modem Settings] Description 2 = Site C:\\Plant",
+                 "[Modem Settings] Description Lines = 2"}},
+           Case{
+               "Description=Pump 7\r\nDescription 2=C:\\new\r\nDescription Lines=2\r\n",
+               {"[Modem Settings] Description = Pump 7", "[Modem Settings] Description 2 = C:\\new",
+                "[Modem Settings] Description Lines = 2"}},
+       }) {
+    const std::string path = dir / "site.qmx";
+    std::ofstream(path, std::ios::binary) << "[Modem Settings]\r\n" << c.stored;
+    const ShowRun run = Show({"show", path});
+    ASSERT_GE(run.lines.size(), 1 + c.printed.size());
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin() + 1,
+                                       run.lines.begin() + 1 + static_cast<long>(c.printed.size())),
+              c.printed);
+  }
+}
+
+TEST(ShowVerbTest, PrintsWindows1252ValuesInUtf8OnAUtf8Console) {
+  // Printable characters of the code page in UTF-8; its unused bytes and the control bytes
+  // stay visible as \xHH on any console.
+  EXPECT_EQ(VisibleText("M\xFCller \x80\x1B[2J\x81\x7F", true), "Müller €\\x1B[2J\\x81\\x7F");
+  EXPECT_EQ(VisibleText("M\xFCller \x80", false), "M\\xFCller \\x80");
 }
 
 TEST(ShowVerbTest, RefusesWhatItCannotShow) {

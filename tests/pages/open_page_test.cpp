@@ -137,6 +137,23 @@ TEST(OpenPageCommandLineTest, LoadsAnExistingFileAtTheFirstDisplayAndShowsItsTex
   EXPECT_EQ(harness.sheet.ExitQuestion(), "Settings have not been written. Do you wish to exit?");
 }
 
+TEST(OpenPageCommandLineTest, AFileThatNamesNoModelLeavesItToDetection) {
+  TempDir dir;
+  const std::string path = dir / "plant.qmx";
+  WriteFile(path, SavedConfiguration("", "", 1200));
+  OpenPageHarness harness("German_Germany.1252");
+  harness.page().OnModemTypeSelected("ORVANT-1 (Industrial Modem)");
+  ASSERT_TRUE(harness.page().OpenConfigurationFile(path));
+
+  EXPECT_EQ(harness.sheet.identity.model, NoModel);
+  EXPECT_EQ(harness.controls().modem_type.SelectedText(), "AUTO-DETECT MODEM TYPE");
+  // The COM page detects the modem before going on.
+  EXPECT_EQ(harness.page().ModemTypeText(), "AUTO-DETECT MODEM TYPE");
+  // An empty country selects none, not the locale's.
+  EXPECT_EQ(harness.controls().country.selected, -1);
+  EXPECT_EQ(harness.page().CountryText(), "");
+}
+
 struct MissingFileCase {
   std::string name;
   std::string file;  // relative to a temporary folder; "" for the folder itself
