@@ -62,7 +62,8 @@ void WritePageView::Refresh() {
   PageView::Refresh();
   const WritePageControls& controls = sheet_.write_page.Controls();
   // A long file name is shortened on the button; the tooltip names the whole path.
-  save_->SetCaption(ButtonCaption(controls.save_caption), ToQt(sheet_.app.current_file_path));
+  save_->SetCaption(ButtonCaption(controls.save_caption),
+                    SystemTextToQt(sheet_.app.current_file_path));
   write_->setEnabled(controls.write_enabled);
 }
 
