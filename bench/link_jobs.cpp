@@ -21,12 +21,12 @@
 
 #include "app/clock.h"
 #include "app/ui.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
 #include "link/device_lines.h"
-#include "wizard/modem_model.h"
-#include "wizard/modem_write.h"
-#include "wizard/page_ids.h"
+#include "model/modem_model.h"
+#include "pages/modem_write.h"
+#include "pages/page_ids.h"
+#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 extern char** environ;
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     sheet.com.current.device = 0;
 
     const Measurement detect = Measure("detect model " + std::to_string(model), clock,
-                                       [&] { return orvant::DetectModem(sheet); });
+                                       [&] { return sheet.com_page.DetectModem(); });
     if (sheet.identity.model == orvant::NoModel) {
       sheet.identity.model = file_model;  // the leased-line and 56K modems share one chip
     }

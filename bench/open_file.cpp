@@ -13,7 +13,7 @@
 #include "file/configuration_file.h"
 #include "gui/wizard_window.h"
 #include "link/no_lines.h"
-#include "wizard/modem_model.h"
+#include "model/modem_model.h"
 #include "wizard/wizard_sheet.h"
 
 namespace {

@@ -12,7 +12,7 @@ build=${ORVANT_BUILD_DIR:-$root/build}
 export ORVANT_BIN_DIR=$build/src
 
 "$root/scripts/setup.sh"
-ORVANT_BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null || exit 1
+ORVANT_BUILD_DIR="$build" "$root/scripts/build.sh" || exit 1
 cmake -S "$root" -B "$build" -DORVANT_BUILD_BENCH=ON >/dev/null &&
   cmake --build "$build" -j2 >/dev/null || exit 1
 

@@ -23,8 +23,8 @@ void Check(bool condition, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const orvant::ConfigurationFile factory;
-  const orvant::ConfigurationFile loaded =
+  const orvant::Configuration factory;
+  const orvant::Configuration loaded =
       orvant::ReadConfiguration(orvant::ProfileFile::Parse(bytes), factory);
   orvant::ConfigurationEntries(loaded);
 
@@ -36,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // A loaded configuration, saved, loads as itself the second time round: the first load may
   // clean up what the file held (quotes, blanks, limits), later rounds change nothing.
-  const orvant::ConfigurationFile again =
+  const orvant::Configuration again =
       orvant::ReadConfiguration(orvant::ProfileFile::Parse(fresh.Serialize()), factory);
   orvant::ProfileFile second;
   orvant::WriteConfiguration(second, again);
-  const orvant::ConfigurationFile third =
+  const orvant::Configuration third =
       orvant::ReadConfiguration(orvant::ProfileFile::Parse(second.Serialize()), factory);
   Check(third == again, "a saved configuration reads back different");
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "config/rs485_page.h"
-#include "config/self_dial_page.h"
-#include "detect/modem_detection.h"
 #include "link/command_exchange.h"
+#include "pages/rs485_page.h"
+#include "pages/self_dial_page.h"
+#include "protocol/modem_detection.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/clock.h"
 #include "link/scripted_line.h"
 #include "link/terminal.h"
+#include "model/com_settings.h"
 #include "support/recording_ui.h"
-#include "wizard/com_settings.h"
 
 namespace {
 

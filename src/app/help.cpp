@@ -63,10 +63,8 @@ std::string FindInPath(const std::string& name) {
     if (end == std::string::npos) {
       end = search.size();
     }
-    std::string folder = search.substr(start, end - start);
-    if (folder.empty()) {
-      folder = ".";
-    }
+    // An empty entry of PATH stands for the current folder.
+    const std::string folder = end > start ? search.substr(start, end - start) : std::string(".");
     const std::string candidate = folder + "/" + name;
     if (IsExecutableFile(candidate)) {
       return candidate;
@@ -157,12 +155,18 @@ HelpRouter::HelpRouter(ExecutablePathSource executable_path, Launcher launcher)
 
 bool HelpRouter::Request(unsigned help_command, unsigned data) {
   if (help_path_.empty()) {
-    help_path_ = HelpFilePath(executable_path_ ? executable_path_() : std::string());
+    const std::string executable = executable_path_ ? executable_path_() : std::string();
+    help_path_ = HelpFilePath(executable);
+    documentation_folders_ = DocumentationFolders(executable);
   }
-  if (!IsRegularFile(help_path_) || !launcher_) {
+  if (IsRegularFile(help_path_) && launcher_ &&
+      launcher_(help_path_, HtmlHelpCallFor(help_command, data))) {
+    return true;
+  }
+  if (!guide_viewer_) {
     return false;
   }
-  return launcher_(help_path_, HtmlHelpCallFor(help_command, data));
+  return guide_viewer_(LocateHelpPage(HelpTopicFor(help_command, data), documentation_folders_));
 }
 
 }  // namespace orvant

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/help_documents.h"
+
 namespace orvant {
 
 // Help requests the program makes (the commands of the help entry point).
@@ -40,18 +42,25 @@ std::string FindInPath(const std::string& name);
 // be started. The desktop handler cannot jump to a context, so the file opens at its start.
 bool OpenWithDesktopHandler(const std::string& path, const HtmlHelpCall& call);
 
-// Routes every help request of the program to the help file beside the executable. The file's
-// path is worked out on the first request and kept for the rest of the run. When the file does
-// not exist, or the viewer cannot be started, nothing visible happens and the request gives
-// false.
+// Routes every help request of the program. When the help file "orvant.chm" lies beside the
+// executable, it goes to the desktop's handler for that file; otherwise (or when the handler
+// cannot be started) the guide viewer, the wizard's own help window, shows the request's topic
+// from the user guide or the licence (HelpTopicFor, LocateHelpPage). The help file's path and
+// the documentation folders are worked out on the first request and kept for the rest of the
+// run. Without a guide viewer, a request that the help file cannot serve does nothing visible
+// and gives false.
 class HelpRouter {
  public:
   using ExecutablePathSource = std::function<std::string()>;
   using Launcher = std::function<bool(const std::string& help_path, const HtmlHelpCall& call)>;
+  using GuideViewer = std::function<bool(const HelpPage& page)>;
 
-  // Defaults: ExecutablePath() and OpenWithDesktopHandler().
+  // Defaults: ExecutablePath() and OpenWithDesktopHandler(), no guide viewer.
   HelpRouter();
   HelpRouter(ExecutablePathSource executable_path, Launcher launcher);
+
+  // The wizard's own help window.
+  void SetGuideViewer(GuideViewer viewer) { guide_viewer_ = std::move(viewer); }
 
   // The help file's contents (the open page's "Run On-line Modem Documentation").
   bool ShowHelpIndex() { return Request(kHelpCommandIndex, 0); }
@@ -62,11 +71,17 @@ class HelpRouter {
 
   // The help file in use; empty until the first request.
   const std::string& HelpPath() const { return help_path_; }
+  // The folders searched for the guide and the licence; empty until the first request.
+  const std::vector<std::string>& DocumentationSearchFolders() const {
+    return documentation_folders_;
+  }
 
  private:
   ExecutablePathSource executable_path_;
   Launcher launcher_;
+  GuideViewer guide_viewer_;
   std::string help_path_;
+  std::vector<std::string> documentation_folders_;
 };
 
 }  // namespace orvant

@@ -154,7 +154,30 @@ std::string SingleInstance::DefaultRuntimeDirectory() {
   if (runtime != nullptr && runtime[0] == '/') {
     return runtime;
   }
-  return "/tmp/orvant-wizard-" + std::to_string(geteuid());
+  return FallbackRuntimeDirectory();
+}
+
+std::string SingleInstance::FallbackRuntimeDirectory() {
+  const char* temp = getenv("TMPDIR");
+  const std::string folder = temp != nullptr && temp[0] == '/' ? temp : "/tmp";
+  return folder + "/orvant-wizard-" + std::to_string(geteuid());
+}
+
+std::unique_ptr<SingleInstance> SingleInstance::Acquire(std::string& problem) {
+  problem.clear();
+  const std::string runtime = DefaultRuntimeDirectory();
+  if (auto instance = Acquire(runtime)) {
+    return instance;
+  }
+  const std::string fallback = FallbackRuntimeDirectory();
+  if (fallback != runtime) {
+    if (auto instance = Acquire(fallback)) {
+      return instance;
+    }
+  }
+  problem = "neither " + runtime + (fallback != runtime ? " nor " + fallback : std::string()) +
+            " is a folder of this user's that only this user can write into";
+  return nullptr;
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& runtime_dir) {

@@ -20,8 +20,11 @@ class SingleInstance {
   static constexpr const char* kRaiseRequest = "raise\n";
   static constexpr const char* kRaiseAnswer = "ok\n";
 
-  // $XDG_RUNTIME_DIR when it is set and absolute, else /tmp/orvant-wizard-<uid>.
+  // $XDG_RUNTIME_DIR when it is set and absolute, else FallbackRuntimeDirectory().
   static std::string DefaultRuntimeDirectory();
+  // The user's own private folder, $TMPDIR/orvant-wizard-<uid> (/tmp when TMPDIR is not set),
+  // used when the runtime folder is missing or unsafe; created with mode 0700 and checked.
+  static std::string FallbackRuntimeDirectory();
 
   // Takes part in the single-copy arrangement in runtime_dir. A missing runtime_dir is created
   // with mode 0700 (its parent must exist). Returns nullptr when the folder cannot be used
@@ -29,8 +32,10 @@ class SingleInstance {
   // group or others) or the lock cannot be had for another reason than a running copy. A
   // nullptr means no guard: the caller runs as a lone copy.
   static std::unique_ptr<SingleInstance> Acquire(const std::string& runtime_dir);
-  // Acquire(DefaultRuntimeDirectory()).
-  static std::unique_ptr<SingleInstance> Acquire() { return Acquire(DefaultRuntimeDirectory()); }
+  // Acquire(DefaultRuntimeDirectory()), else Acquire(FallbackRuntimeDirectory()), so that an
+  // unsafe or missing runtime folder does not turn the guard off. When neither can be used,
+  // answers nullptr and says why in `problem`.
+  static std::unique_ptr<SingleInstance> Acquire(std::string& problem);
 
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;

@@ -14,13 +14,16 @@
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
 #include "cli/port_runs.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
-#include "config/build_command_strings.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
-#include "wizard/command_slots.h"
-#include "wizard/modem_write.h"
-#include "wizard/text_format.h"
+#include "model/command_slots.h"
+#include "model/text_encoding.h"
+#include "model/text_format.h"
+#include "model/visible_bytes.h"
+#include "pages/modem_write.h"
+#include "protocol/build_command_strings.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -132,7 +135,7 @@ std::optional<CommandsOptions> ParseCommandsOptions(VerbCommandLine& line,
 
 void PrintSlots(const CommandSlots& slots, std::ostream& out) {
   for (const NamedSlot& slot : kNamedSlots) {
-    out << slot.name << '\t' << ShowCommandText(slots.*slot.text) << '\n';
+    out << slot.name << '\t' << VisibleBytes(slots.*slot.text) << '\n';
   }
 }
 
@@ -141,7 +144,7 @@ void PrintSlotsJson(const std::string& file, const ModemIdentity& identity,
   nlohmann::json list = nlohmann::json::array();
   for (const NamedSlot& slot : kNamedSlots) {
     list.push_back(
-        {{"name", std::string(slot.name)}, {"text", ConfigurationTextAsUtf8(slots.*slot.text)}});
+        {{"name", std::string(slot.name)}, {"text", Windows1252ToUtf8(slots.*slot.text)}});
   }
   PrintJson({{"verb", "commands"},
              {"file", file},
@@ -154,24 +157,6 @@ void PrintSlotsJson(const std::string& file, const ModemIdentity& identity,
 }
 
 }  // namespace
-
-std::string ShowCommandText(const std::string& text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (byte < 0x20 || byte > 0x7E) {
-      shown += FormatText("\\x%2.2X", static_cast<unsigned>(byte));
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   VerbCommandLine line("commands");
@@ -211,7 +196,7 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   } else {
     PrintSlots(sheet.command_slots, io.out);
   }
-  return 0;
+  return FinishOutput("commands", io);
 }
 
 }  // namespace orvant::cli

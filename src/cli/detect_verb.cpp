@@ -15,9 +15,9 @@
 #include "cli/port_runs.h"
 #include "cli/verb_command_line.h"
 #include "link/line_log.h"
+#include "model/modem_model.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/modem_model.h"
-#include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {

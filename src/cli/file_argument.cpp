@@ -1,36 +1,28 @@
 #include "cli/file_argument.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <ostream>
 
+#include "file/profile_file.h"
+#include "link/device_lines.h"
+#include "model/modem_model.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/modem_model.h"
-#include "wizard/text_format.h"
 
 namespace orvant::cli {
 
 std::optional<std::string> UnreadableReason(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
-    return std::string(errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read");
+  if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    return std::string("no such file");
   }
   if (S_ISDIR(info.st_mode)) {
     return std::string("is a folder, not a file");
   }
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    return std::string("cannot be read");
-  }
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  close(fd);
-  if (!regular) {
-    return std::string("not a regular file");
-  }
-  return std::nullopt;
+  // The file's own reason: "Permission denied", a named pipe or a device, a file too large.
+  return ReadabilityProblem(path);
 }
 
 bool CheckReadableFile(std::string_view verb, const std::string& path, std::ostream& err) {
@@ -41,11 +33,19 @@ bool CheckReadableFile(std::string_view verb, const std::string& path, std::ostr
   return !reason;
 }
 
+std::optional<std::string> FilePortProblem(const std::string& file, int32_t device) {
+  if (device >= 0 && device < kComPortCount) {
+    return std::nullopt;
+  }
+  return file + " names no COM port from COM1 to COM9 (Device=" + std::to_string(device) +
+         "); give the port with --com or --port";
+}
+
 std::string PortNameForMessages(int32_t device, const std::string& port_device) {
   if (!port_device.empty()) {
     return port_device;
   }
-  return FormatText(msg::kComPortNameFormat, static_cast<int>(device) + 1);
+  return "COM" + std::to_string(static_cast<int64_t>(device) + 1);
 }
 
 std::string ModelNameForMessages(int32_t model) {

@@ -14,10 +14,12 @@ class LineLog;
 
 namespace orvant::cli {
 
-// How a verb reports: text or one JSON document on standard output (--json), and where the
-// bytes of the serial line are logged (--log FILE).
+// How a verb reports: text or one JSON document on standard output (--json), bytes from a file
+// or the modem unchanged on a file or a pipe (--raw), and where the bytes of the serial line are
+// logged (--log FILE).
 struct OutputOptions {
   bool json = false;
+  bool raw = false;
   std::string log;  // "" when not asked for
 };
 
@@ -26,10 +28,6 @@ struct OutputOptions {
 // *failed.
 std::unique_ptr<LineLog> OpenLineLog(std::string_view verb, const OutputOptions& output,
                                      std::ostream& err, bool* failed);
-
-// Configuration bytes (the Windows code page, as files and the modem hold them) as UTF-8 text,
-// for JSON, whose strings are Unicode.
-std::string ConfigurationTextAsUtf8(std::string_view bytes);
 
 // Prints the document, indented, with a line end. A byte that is not UTF-8 in a text from the
 // system (a device name) becomes U+FFFD instead of failing the whole output.

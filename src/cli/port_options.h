@@ -46,6 +46,7 @@ class SingleDeviceLines : public LineProvider {
   std::unique_ptr<SerialLine> OpenLine(uint8_t port_index) override;
   std::string DeviceName(uint8_t) override { return device_; }
   std::string LastOpenError() override { return last_open_error_; }
+  std::string NameInMessages(uint8_t) override { return device_; }
 
  private:
   std::string device_;

@@ -7,15 +7,20 @@
 
 #include "cli/console_ui.h"
 #include "link/port_jobs.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
 
 namespace {
 
 // The job of one port from start to end: its own link (lines, clock, log seam) and its time.
-void RunPortJob(const PortWork& work, LineLog* log, Ui& ui, PortResult& result) {
+// With noted, the job's messages are kept there (one port; several ports' messages reach their
+// results as events).
+void RunPortJob(const PortWork& work, LineLog* log, Ui& job_ui, std::vector<std::string>* noted,
+                PortResult& result) {
   VerbLink link(result.port, log);
+  PortUi ui(job_ui, noted);
   const int64_t start = link.clock().NowMs();
   work(ui, link, result);
   result.elapsed_ms = link.clock().NowMs() - start;
@@ -99,37 +104,35 @@ class PortLines : public PortJobListener {
   bool drawn_ = false;
 };
 
-// The console of a single port's job, keeping what it tells the person for the result too.
-class NotingUi : public Ui {
- public:
-  NotingUi(Ui& ui, std::vector<std::string>& messages) : ui_(ui), messages_(messages) {}
-  void ShowMessage(const std::string& text) override {
-    messages_.push_back(text);
-    ui_.ShowMessage(text);
-  }
-  void ShowError(const std::string& text) override {
-    messages_.push_back(text);
-    ui_.ShowError(text);
-  }
-  bool AskYesNo(const std::string& title, const std::string& text) override {
-    return ui_.AskYesNo(title, text);
-  }
-  void Beep() override { ui_.Beep(); }
-  std::unique_ptr<ProgressWindow> OpenProgressWindow() override { return ui_.OpenProgressWindow(); }
-  std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override {
-    return ui_.ChooseFile(request);
-  }
-
- private:
-  Ui& ui_;
-  std::vector<std::string>& messages_;
-};
-
 bool ErrorIsTerminal(CliStreams& io) {
   return &io.err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
 
 }  // namespace
+
+void PortUi::ShowMessage(const std::string& text) {
+  ++said_count_;
+  if (noted_ != nullptr) {
+    noted_->push_back(text);
+  }
+  ui_.ShowMessage(text);
+}
+
+void PortUi::ShowError(const std::string& text) {
+  ++said_count_;
+  if (noted_ != nullptr) {
+    noted_->push_back(text);
+  }
+  ui_.ShowError(text);
+}
+
+JobDetection DetectForJob(CModemWizardSheet& sheet, const PortUi& ui) {
+  const int said_before = ui.said_count();
+  if (!sheet.com_page.DetectModem()) {
+    return JobDetection::NotDetected;
+  }
+  return ui.said_count() == said_before ? JobDetection::Detected : JobDetection::ExchangeFailed;
+}
 
 std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLog* log,
                                    const PortWork& work, CliStreams& io) {
@@ -139,13 +142,12 @@ std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLo
   }
   if (ports.size() == 1) {
     ConsoleUi console = ConsoleUi::ForStreams(io);
-    NotingUi ui(console, results.front().messages);
-    RunPortJob(work, log, ui, results.front());
+    RunPortJob(work, log, console, &results.front().messages, results.front());
     return results;
   }
   PortJobs jobs;
   for (PortResult& result : results) {
-    jobs.Add([&work, log, &result](Ui& ui) { RunPortJob(work, log, ui, result); });
+    jobs.Add([&work, log, &result](Ui& ui) { RunPortJob(work, log, ui, nullptr, result); });
   }
   PortLines lines(results, io.err, ErrorIsTerminal(io));
   jobs.Run(lines);

@@ -7,7 +7,7 @@
 #include "cli/verb_command_line.h"
 #include "link/device_lines.h"
 #include "link/serial_device_facts.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 
 namespace orvant::cli {
 

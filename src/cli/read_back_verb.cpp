@@ -13,10 +13,9 @@
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
 #include "cli/verb_command_line.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -69,8 +68,6 @@ std::string AttachedModemName(int32_t model) {
                           : "an " + ModelNameForMessages(model);
 }
 
-constexpr std::string_view kNotSaved = "the settings were read back but could not be saved to ";
-
 bool ReadBack(CModemWizardSheet& sheet) {
   return sheet.identity.model == SelfDialing ? sheet.self_dial_page.ReadBackSelfDialParameters()
                                              : sheet.rs485_page.ReadBackRs485Parameters();
@@ -78,7 +75,7 @@ bool ReadBack(CModemWizardSheet& sheet) {
 
 // Loads the file, detects the modem, reads its settings back and saves them. Answers the exit
 // status; the result says what happened.
-int ReadBackOnPort(const ReadBackOptions& options, Ui& ui, VerbLink& link, PortResult& result) {
+int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, PortResult& result) {
   CModemWizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, options.file);
@@ -90,14 +87,24 @@ int ReadBackOnPort(const ReadBackOptions& options, Ui& ui, VerbLink& link, PortR
   }
   if (options.port_given) {
     sheet.com.current.device = options.port.port_index;
-  } else if (sheet.com.current.device >= 0 && sheet.com.current.device < 255) {
+  } else if (const std::optional<std::string> problem =
+                 FilePortProblem(options.file, sheet.com.current.device)) {
+    result.result = *problem;
+    return 1;
+  } else {
     result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
   }
   const std::string port = PortNameForMessages(sheet.com.current.device, options.port.device);
-  const bool detected = DetectModem(sheet);
+  const JobDetection detection = DetectForJob(sheet, ui);
   result.identity = sheet.identity;
-  if (!detected) {
+  if (detection == JobDetection::NotDetected) {
     result.result = "no modem was detected on " + port + "; nothing was saved";
+    return 1;
+  }
+  if (detection == JobDetection::ExchangeFailed) {
+    // The failed exchange's message has said what went wrong; nothing is read or saved after it.
+    result.result = "an exchange of the detection failed on " + port + "; nothing was saved";
+    result.told = true;
     return 1;
   }
   if (sheet.identity.model != file_model) {
@@ -113,7 +120,8 @@ int ReadBackOnPort(const ReadBackOptions& options, Ui& ui, VerbLink& link, PortR
   const std::string& out = options.out.empty() ? options.file : options.out;
   if (!SaveConfiguration(sheet, out)) {
     // The save has told the person why; the result keeps it for --json.
-    result.result = std::string(kNotSaved) + out;
+    result.result = "the settings were read back but could not be saved to " + out;
+    result.told = true;
     return 1;
   }
   result.ok = true;
@@ -139,6 +147,14 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (!CheckReadableFile("read-back", options->file, io.err)) {
     return 1;
   }
+  // The values read would be lost if the file could not take them: find out before the modem
+  // job, not half a minute later.
+  const std::string& out = options->out.empty() ? options->file : options->out;
+  if (const std::optional<std::string> save_problem = ConfigurationSaveProblem(out)) {
+    io.err << "orvant-cli read-back: the configuration could not be saved to " << out << ": "
+           << *save_problem << "; the modem was not read\n";
+    return 1;
+  }
   bool log_failed = false;
   const std::unique_ptr<LineLog> log = OpenLineLog("read-back", output, io.err, &log_failed);
   if (log_failed) {
@@ -147,21 +163,19 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   int status = 1;
   const std::vector<PortResult> results = RunOnPorts(
       {options->port}, log.get(),
-      [&](Ui& ui, VerbLink& link, PortResult& result) {
+      [&](PortUi& ui, VerbLink& link, PortResult& result) {
         status = ReadBackOnPort(*options, ui, link, result);
       },
       io);
   const PortResult& result = results.front();
   if (output.json) {
     nlohmann::json document = PortResultsJson("read-back", results);
-    document["saved"] = result.ok
-                            ? nlohmann::json(options->out.empty() ? options->file : options->out)
-                            : nlohmann::json(nullptr);
+    document["saved"] = result.ok ? nlohmann::json(out) : nlohmann::json(nullptr);
     PrintJson(document, io.out);
   } else if (result.ok) {
-    io.out << (options->out.empty() ? options->file : options->out) << "\n";
+    io.out << out << "\n";
   }
-  if (!result.ok && !result.result.starts_with(kNotSaved)) {
+  if (!result.ok && !result.told) {
     io.err << "orvant-cli read-back: " << result.result << "\n";
   }
   return status;

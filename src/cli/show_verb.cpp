@@ -2,39 +2,54 @@
 
 #include "cli/file_argument.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 #include <ostream>
-#include <system_error>
+#include <string_view>
 
 #include "app/clock.h"
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
+#include "model/text_encoding.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
 
-namespace {}  // namespace
+namespace {
+
+constexpr std::string_view kUsage = "Usage: orvant-cli show FILE [--raw] [--json]\n";
+constexpr std::string_view kJsonUsage =
+    "  --json                    print the values as one JSON document\n";
+
+int UsageError(CliStreams& io, std::string_view problem) {
+  if (!problem.empty()) {
+    io.err << "orvant-cli show: " << problem << "\n";
+  }
+  io.err << kUsage << kRawOptionUsage << kJsonUsage;
+  return 2;
+}
+
+}  // namespace
 
 int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   VerbCommandLine line("show");
   line.AddFileArgument();
+  line.AddRawOption();
   line.AddJsonOption();
-  const bool wrong = !line.Parse(args).empty();
+  const std::string problem = line.Parse(args);
   if (line.HelpAsked()) {
-    io.out << "Usage: orvant-cli show FILE [--json]\n";
+    io.out << kUsage << kRawOptionUsage << kJsonUsage;
     return 0;
   }
-  if (wrong || line.file().empty()) {
-    io.err << "Usage: orvant-cli show FILE [--json]\n";
-    return 2;
+  if (!problem.empty()) {
+    // A FILE given empty is named as the mistake; otherwise the usage says it all.
+    return UsageError(io, line.FileGivenEmpty() ? problem : "");
   }
   const OutputOptions& output = line.output();
   const std::string& path = line.file();
@@ -55,21 +70,22 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, path);
   const std::vector<ConfigurationEntry> entries =
-      ConfigurationEntries(ConfigurationFromSheet(sheet));
+      ConfigurationEntries(sheet.CurrentConfiguration());
   if (output.json) {
     nlohmann::json list = nlohmann::json::array();
     for (const ConfigurationEntry& entry : entries) {
-      list.push_back({{"section", ConfigurationTextAsUtf8(entry.section)},
-                      {"key", ConfigurationTextAsUtf8(entry.key)},
-                      {"value", ConfigurationTextAsUtf8(entry.value)}});
+      list.push_back({{"section", Windows1252ToUtf8(entry.section)},
+                      {"key", Windows1252ToUtf8(entry.key)},
+                      {"value", Windows1252ToUtf8(entry.value)}});
     }
     PrintJson({{"verb", "show"}, {"file", path}, {"entries", list}}, io.out);
-    return 0;
+    return FinishOutput("show", io);
   }
+  const TextPrinter printed(io, output.raw);
   for (const ConfigurationEntry& entry : entries) {
-    io.out << "[" << entry.section << "] " << entry.key << " = " << entry.value << "\n";
+    io.out << "[" << entry.section << "] " << entry.key << " = " << printed(entry.value) << "\n";
   }
-  return 0;
+  return FinishOutput("show", io);
 }
 
 }  // namespace orvant::cli

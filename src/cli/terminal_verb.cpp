@@ -15,11 +15,12 @@
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "link/line_log.h"
 #include "link/terminal.h"
-#include "wizard/com_settings.h"
-#include "wizard/modem_model.h"
+#include "model/com_settings.h"
+#include "model/modem_model.h"
 
 namespace orvant::cli {
 
@@ -27,15 +28,21 @@ namespace {
 
 // How long the line must stay silent after the last command before the terminal closes.
 constexpr int kQuietEndMs = 1000;
+// A line that keeps talking after the end of the input is closed all the same after this long.
+constexpr int kLongestEndWaitMs = 3000;
 
-// Prints every line the modem completes, as it completes.
+// Prints every line the modem completes, as it completes, with its control bytes made visible
+// unless raw bytes were asked for.
 class LinePrinter : public TerminalListener {
  public:
-  explicit LinePrinter(std::ostream& out) : out_(out) {}
-  void OnLineAppended(const std::string& line) override { out_ << line << "\n" << std::flush; }
+  LinePrinter(std::ostream& out, TextPrinter printed) : out_(out), printed_(printed) {}
+  void OnLineAppended(const std::string& line) override {
+    out_ << printed_(line) << "\n" << std::flush;
+  }
 
  private:
   std::ostream& out_;
+  TextPrinter printed_;
 };
 
 // The person's command lines. While waiting for the next one the terminal keeps listening.
@@ -122,10 +129,12 @@ std::string CommandFromInput(std::string line) {
   return ForceUpperCase(std::move(line));
 }
 
-// Listens until nothing has arrived for kQuietEndMs.
+// Listens until nothing has arrived for kQuietEndMs, or kLongestEndWaitMs have passed.
 void WaitForQuietLine(TerminalSession& session, Clock& clock) {
-  int64_t quiet_since = clock.NowMs();
-  while (clock.NowMs() - quiet_since < kQuietEndMs) {
+  const int64_t end_of_input = clock.NowMs();
+  int64_t quiet_since = end_of_input;
+  while (clock.NowMs() - quiet_since < kQuietEndMs &&
+         clock.NowMs() - end_of_input < kLongestEndWaitMs) {
     clock.Sleep(kTerminalTickMs);
     if (session.Tick() > 0) {
       quiet_since = clock.NowMs();
@@ -135,7 +144,7 @@ void WaitForQuietLine(TerminalSession& session, Clock& clock) {
 
 int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli terminal: " << problem << "\n"
-         << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--log FILE]\n";
+         << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--raw] [--log FILE]\n";
   return 2;
 }
 
@@ -144,14 +153,17 @@ int UsageError(CliStreams& io, const std::string& problem) {
 int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   VerbCommandLine command_line("terminal");
   command_line.AddPortOptions(VerbCommandLine::PortCount::One);
+  command_line.AddRawOption();
   command_line.AddLogOption();
   if (const std::string problem = command_line.Parse(args); !problem.empty()) {
     return UsageError(io, problem);
   }
   if (command_line.HelpAsked()) {
-    io.out << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--log FILE]\n"
+    io.out << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--raw] [--log FILE]\n"
            << "Sends each line read from standard input to the modem and prints each line it "
-              "answers.\n";
+              "answers.\n"
+           << kRawOptionUsage
+           << "  --log FILE                log every byte on the line into FILE\n";
     return 0;
   }
   const ParsedPortOptions& options = command_line.ports();
@@ -165,7 +177,8 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   ConsoleUi ui = ConsoleUi::ForStreams(io);
   TerminalLineBuffer received;
   TerminalSession session(ui, link.clock(), link.lines(), received);
-  LinePrinter printer(io.out);
+  const TextPrinter printed(io, command_line.output().raw);
+  LinePrinter printer(io.out, printed);
   session.SetListener(&printer);
 
   ComSettings com;
@@ -181,9 +194,12 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
   WaitForQuietLine(session, link.clock());
   if (!received.text.empty()) {
-    io.out << received.text << "\n" << std::flush;
+    io.out << printed(received.text) << "\n" << std::flush;
   }
-  return 0;
+  if (!session.line_error_message().empty()) {
+    ui.ShowError(session.line_error_message());
+  }
+  return session.line_failed() ? 1 : 0;
 }
 
 }  // namespace orvant::cli

@@ -40,6 +40,10 @@ void VerbCommandLine::AddJsonOption() {
   app_->add_flag("--json", output_.json);
 }
 
+void VerbCommandLine::AddRawOption() {
+  app_->add_flag("--raw", output_.raw);
+}
+
 void VerbCommandLine::AddLogOption() {
   AddValueOption("--log", log_, "--log needs a file name");
 }
@@ -102,6 +106,10 @@ std::string VerbCommandLine::CheckParsed() {
     }
     if (files_.size() > 1) {
       return "more than one FILE given ('" + files_[0] + "', '" + files_[1] + "')";
+    }
+    if (files_.front().empty()) {
+      file_given_empty_ = true;
+      return "no configuration FILE given";
     }
     file_ = files_.front();
   }

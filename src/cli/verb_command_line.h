@@ -16,7 +16,7 @@ class App;
 namespace orvant::cli {
 
 // The command line of one verb, parsed by CLI11: the options the verbs share (the ports,
-// --json, --log, the configuration FILE) and each verb's own, with every mistake said in the
+// --json, --raw, --log, the configuration FILE) and each verb's own, with every mistake said in the
 // tool's own words ("unknown option '--fast'", "--out needs a file name", "--com takes a port
 // number from 1 to 9 ...").
 //
@@ -37,8 +37,9 @@ class VerbCommandLine {
   // --com N and --port DEVICE; with PortCount::Several each may be repeated.
   void AddPortOptions(PortCount count);
   void AddJsonOption();
+  void AddRawOption();
   void AddLogOption();
-  // The configuration FILE: exactly one.
+  // The configuration FILE: exactly one, not empty.
   void AddFileArgument();
   // An option of the verb's own with one value (the last given wins). `missing` is the mistake
   // when the value is missing or empty; without it an empty value is taken.
@@ -50,6 +51,8 @@ class VerbCommandLine {
   std::string Parse(const std::vector<std::string>& args);
 
   bool HelpAsked() const { return help_asked_; }
+  // Whether the FILE was given as an empty word ("") rather than left out.
+  bool FileGivenEmpty() const { return file_given_empty_; }
   const ParsedPortOptions& ports() const { return ports_; }
   const OutputOptions& output() const { return output_; }
   const std::string& file() const { return file_; }
@@ -69,6 +72,7 @@ class VerbCommandLine {
   std::vector<std::pair<std::string, std::string>> missing_texts_;
   std::vector<std::pair<std::string, std::optional<std::string>*>> value_options_;
   bool help_asked_ = false;
+  bool file_given_empty_ = false;
   ParsedPortOptions ports_;
   OutputOptions output_;
   std::string file_;

@@ -14,11 +14,10 @@
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
 #include "cli/verb_command_line.h"
-#include "detect/modem_detection.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
-#include "wizard/modem_write.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "pages/modem_write.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -75,14 +74,23 @@ std::optional<WriteOptions> ParseWriteOptions(VerbCommandLine& line,
 
 // Detects the modem and settles which model it is: the detection's answer, or for the two
 // models that answer alike the --choose word or the file's model. Answers false with the reason
-// in problem when the write must not go on.
+// in the result when the write must not go on.
 bool SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
-                         const PortOptions& port_options, int32_t file_model,
-                         std::string& problem) {
+                         const PortOptions& port_options, int32_t file_model, const PortUi& ui,
+                         PortResult& result) {
   const std::string port = PortNameForMessages(sheet.com.current.device, port_options.device);
-  if (!DetectModem(sheet)) {
-    problem = "no modem was detected on " + port + "; nothing was written";
-    return false;
+  std::string& problem = result.result;
+  switch (DetectForJob(sheet, ui)) {
+    case JobDetection::Detected:
+      break;
+    case JobDetection::NotDetected:
+      problem = "no modem was detected on " + port + "; nothing was written";
+      return false;
+    case JobDetection::ExchangeFailed:
+      // The failed exchange's message has said what went wrong.
+      problem = "an exchange of the detection failed on " + port + "; nothing was written";
+      result.told = true;
+      return false;
   }
   if (sheet.identity.model == NoModel) {
     // The chip of the leased-line and the advanced 56K modem: the person says which.
@@ -111,7 +119,7 @@ bool SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
 }
 
 // The whole write on one port: load the file, detect, settle the model, validate and write.
-void WriteOnPort(const WriteOptions& options, bool port_given, Ui& ui, VerbLink& link,
+void WriteOnPort(const WriteOptions& options, bool port_given, PortUi& ui, VerbLink& link,
                  PortResult& result) {
   CModemWizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
@@ -119,10 +127,14 @@ void WriteOnPort(const WriteOptions& options, bool port_given, Ui& ui, VerbLink&
   const int32_t file_model = sheet.identity.model;
   if (port_given) {
     sheet.com.current.device = result.port.port_index;
-  } else if (sheet.com.current.device >= 0 && sheet.com.current.device < 255) {
+  } else if (const std::optional<std::string> problem =
+                 FilePortProblem(options.file, sheet.com.current.device)) {
+    result.result = *problem;
+    return;
+  } else {
     result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
   }
-  const bool settled = SettleAttachedModel(sheet, options, result.port, file_model, result.result);
+  const bool settled = SettleAttachedModel(sheet, options, result.port, file_model, ui, result);
   result.identity = sheet.identity;
   if (!settled) {
     return;
@@ -164,7 +176,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   const std::vector<PortOptions> ports = port_given ? options->ports : std::vector<PortOptions>{{}};
   const std::vector<PortResult> results = RunOnPorts(
       ports, log.get(),
-      [&](Ui& ui, VerbLink& link, PortResult& result) {
+      [&](PortUi& ui, VerbLink& link, PortResult& result) {
         WriteOnPort(*options, port_given, ui, link, result);
       },
       io);
@@ -175,7 +187,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   } else if (results.front().ok) {
     io.out << ConfigurationLoadedText(results.front().identity.model) << "\n";
   }
-  if (results.size() == 1 && !results.front().ok) {
+  if (results.size() == 1 && !results.front().ok && !results.front().told) {
     io.err << "orvant-cli write: " << results.front().result << "\n";
   }
   return PortRunStatus(results);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -12,10 +13,7 @@
 #include <vector>
 
 #include "file/profile_file.h"
-#include "res/messages.h"
-#include "wizard/modem_model.h"
-#include "wizard/text_format.h"
-#include "wizard/wizard_sheet.h"
+#include "model/text_format.h"
 
 namespace orvant {
 namespace {
@@ -24,14 +22,14 @@ namespace {
 enum class Form {
   kText,         // as held, on one line
   kEscapedText,  // line breaks as "\r" and "\n" (the ID message)
-  kDescription,  // like kEscapedText, backslashes doubled
+  kDescription,  // one line per key, each as typed (see DescriptionEntries)
   kBoolean,      // "TRUE" / "FALSE"; anything but "FALSE" reads as on
   kInteger,      // decimal
   kSpeedMode,    // "Auto Detect Speed" / "Fixed Speed"; anything but "Fixed Speed" reads as auto
 };
 
-using TextField = std::string& (*)(ConfigurationFile&);
-using NumberField = int32_t& (*)(ConfigurationFile&);
+using TextField = std::string& (*)(Configuration&);
+using NumberField = int32_t& (*)(Configuration&);
 
 // One key of the file and the value it holds.
 struct StoredField {
@@ -60,8 +58,8 @@ constexpr uint32_t kLeastRetryDelay = 600;
 
 // The record of a configuration that holds fields of type Record.
 template <class Record>
-Record& RecordIn(ConfigurationFile& config) {
-  if constexpr (std::is_same_v<Record, ConfigurationFile>) {
+Record& RecordIn(Configuration& config) {
+  if constexpr (std::is_same_v<Record, Configuration>) {
     return config;
   } else if constexpr (std::is_same_v<Record, ComSettings>) {
     return config.com;
@@ -84,7 +82,7 @@ Record RecordOfMember(Value Record::*);
 
 // The field a member pointer names, within a whole configuration: At<&ComSettings::parity>.
 template <auto Member>
-auto& At(ConfigurationFile& config) {
+auto& At(Configuration& config) {
   using Record = decltype(RecordOfMember(Member));
   return RecordIn<Record>(config).*Member;
 }
@@ -93,15 +91,15 @@ auto& At(ConfigurationFile& config) {
 const std::vector<StoredField>& Fields() {
   using namespace qmx;
   static const std::vector<StoredField> fields = {
-      Text(kModemSettings, kModemType, At<&ConfigurationFile::modem_type>),
-      Text(kModemSettings, kDescription, At<&ConfigurationFile::description>, Form::kDescription),
+      Text(kModemSettings, kModemType, At<&Configuration::modem_type>),
+      Text(kModemSettings, kDescription, At<&Configuration::description>, Form::kDescription),
       Number(kComSettings, kDevice, Form::kInteger, At<&ComSettings::device>),
       Text(kComSettings, kFlowControl, At<&ComSettings::flow_control>),
       Text(kComSettings, kBaudRate, At<&ComSettings::baud_rate>),
       Text(kComSettings, kParity, At<&ComSettings::parity>),
       Text(kComSettings, kDataBits, At<&ComSettings::data_bits>),
       Text(kComSettings, kStopBits, At<&ComSettings::stop_bits>),
-      Text(kModemSettings, kCountry, At<&ConfigurationFile::country>),
+      Text(kModemSettings, kCountry, At<&Configuration::country>),
       Number(kModemSettings, kPowerSave, Form::kBoolean, At<&ModemSettings::save_power>),
       Text(kModemSettings, kPowerSaveTime, At<&ModemSettings::save_power_seconds>),
       Number(kModemSettings, kIgnoreDtr, Form::kBoolean, At<&ModemSettings::ignore_dtr>),
@@ -250,14 +248,67 @@ std::string Protected(std::string value) {
   return value;
 }
 
-std::string StoredValue(const StoredField& field, ConfigurationFile& config) {
+std::string DescriptionLineKey(std::size_t line) {
+  return FormatText("%s %zu", std::string(qmx::kDescription).c_str(), line);
+}
+
+// The keys after "Description" that a description of several lines adds: "Description 2" and
+// on, then the number of lines.
+void AppendDescriptionEntries(const std::string& description,
+                              std::vector<ConfigurationEntry>& entries) {
+  const std::vector<std::string> lines = DescriptionLines(description);
+  for (std::size_t line = 2; line <= lines.size(); ++line) {
+    entries.push_back({qmx::kModemSettings, DescriptionLineKey(line), Protected(lines[line - 1])});
+  }
+  entries.push_back(
+      {qmx::kModemSettings, std::string(qmx::kDescriptionLines), FormatText("%zu", lines.size())});
+}
+
+// The description's lines with CR LF between them, as the description box gives them.
+std::string WithCrLfLineBreaks(std::string_view description) {
+  const std::vector<std::string> lines = DescriptionLines(description);
+  std::string joined = lines.front();
+  for (std::size_t line = 1; line < lines.size(); ++line) {
+    joined += "\r\n" + lines[line];
+  }
+  return joined;
+}
+
+// The description a file holds: its lines, when the file gives their number; otherwise the
+// one "Description" value as written, or in the earlier escaped form when it is one.
+std::string ReadDescription(const ProfileFile& profile, const std::string& fallback) {
+  const std::string section(qmx::kModemSettings);
+  const std::string key(qmx::kDescription);
+  if (!profile.HasKey(section, key)) {
+    return fallback;
+  }
+  std::string description = profile.GetString(section, key, "", qmx::kValueBufferSize);
+  const std::string count_key(qmx::kDescriptionLines);
+  if (!profile.HasKey(section, count_key)) {
+    return InEarlierDescriptionForm(description)
+               ? WithCrLfLineBreaks(UnescapeDescription(description))
+               : description;
+  }
+  // Each line read costs a key of the file, so a large count cannot make the read run long.
+  const auto count = static_cast<std::size_t>(std::max(1, profile.GetInt(section, count_key, 1)));
+  for (std::size_t line = 2; line <= count; ++line) {
+    const std::string line_key = DescriptionLineKey(line);
+    if (!profile.HasKey(section, line_key)) {
+      break;
+    }
+    description += "\r\n" + profile.GetString(section, line_key, "", qmx::kValueBufferSize);
+  }
+  return description;
+}
+
+std::string StoredValue(const StoredField& field, Configuration& config) {
   switch (field.form) {
     case Form::kText:
       return Protected(SingleLine(field.text(config)));
     case Form::kEscapedText:
       return Protected(EscapeLineBreaks(field.text(config)));
     case Form::kDescription:
-      return Protected(EscapeDescription(field.text(config)));
+      return Protected(DescriptionLines(field.text(config)).front());
     case Form::kBoolean:
       return std::string(field.number(config) != 0 ? qmx::kTrue : qmx::kFalse);
     case Form::kInteger:
@@ -269,8 +320,8 @@ std::string StoredValue(const StoredField& field, ConfigurationFile& config) {
 }
 
 // Reads one key into `out`; a missing key gives its value in `defaults`.
-void ReadField(const ProfileFile& profile, const StoredField& field, ConfigurationFile& defaults,
-               ConfigurationFile& out) {
+void ReadField(const ProfileFile& profile, const StoredField& field, Configuration& defaults,
+               Configuration& out) {
   const std::string section(field.section);
   const std::string key(field.key);
   const auto read_text = [&](const std::string& fallback) {
@@ -284,7 +335,7 @@ void ReadField(const ProfileFile& profile, const StoredField& field, Configurati
       field.text(out) = UnescapeLineBreaks(read_text(EscapeLineBreaks(field.text(defaults))));
       return;
     case Form::kDescription:
-      field.text(out) = UnescapeDescription(read_text(EscapeDescription(field.text(defaults))));
+      field.text(out) = ReadDescription(profile, field.text(defaults));
       return;
     case Form::kBoolean: {
       const std::string value =
@@ -309,64 +360,22 @@ void ReadField(const ProfileFile& profile, const StoredField& field, Configurati
   }
 }
 
-void ReportSaveFailure(CModemWizardSheet& sheet, const std::string& path,
-                       const std::string& reason) {
-  sheet.ui().ShowError(FormatText(msg::kConfigurationNotSaved, path.c_str(), reason.c_str()));
-}
-
-// Makes a configuration the sheet's: texts, records, flags and model, then redraws.
-void ApplyConfiguration(CModemWizardSheet& sheet, const ConfigurationFile& config) {
-  sheet.app.description = config.description;
-  sheet.open_page.RestoreTexts(config.country, config.modem_type);
-  sheet.com.current = config.com;
-  sheet.modem.current = config.modem;
-  sheet.self_dial.current = config.self_dial;
-  sheet.rs485.current = config.rs485;
-  sheet.leased_line.current = config.leased_line;
-  sheet.advanced.current = config.advanced;
-  sheet.OnConfigurationLoaded();
-  sheet.identity.model = ModelFromName(config.modem_type);
-  sheet.NotifyDisplayChanged();
-}
-
 }  // namespace
 
-ConfigurationFile ConfigurationFromSheet(const CModemWizardSheet& sheet) {
-  ConfigurationFile config;
-  config.modem_type = ModelDisplayName(sheet.identity.model);
-  config.description = sheet.app.description;
-  config.country = sheet.open_page.CountryText();
-  config.com = sheet.com.current;
-  config.modem = sheet.modem.current;
-  config.self_dial = sheet.self_dial.current;
-  config.rs485 = sheet.rs485.current;
-  config.leased_line = sheet.leased_line.current;
-  config.advanced = sheet.advanced.current;
-  return config;
-}
-
-ConfigurationFile FactoryConfiguration(const CModemWizardSheet& sheet) {
-  ConfigurationFile config;
-  config.com = sheet.com.factory_defaults;
-  config.modem = sheet.modem.factory_defaults;
-  config.self_dial = sheet.self_dial.factory_defaults;
-  config.rs485 = sheet.rs485.factory_defaults;
-  config.leased_line = sheet.leased_line.factory_defaults;
-  config.advanced = sheet.advanced.factory_defaults;
-  return config;
-}
-
-std::vector<ConfigurationEntry> ConfigurationEntries(const ConfigurationFile& config) {
-  ConfigurationFile values = config;
+std::vector<ConfigurationEntry> ConfigurationEntries(const Configuration& config) {
+  Configuration values = config;
   std::vector<ConfigurationEntry> entries;
   entries.reserve(Fields().size());
   for (const StoredField& field : Fields()) {
-    entries.push_back({field.section, field.key, StoredValue(field, values)});
+    entries.push_back({field.section, std::string(field.key), StoredValue(field, values)});
+    if (field.form == Form::kDescription) {
+      AppendDescriptionEntries(field.text(values), entries);
+    }
   }
   return entries;
 }
 
-void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config) {
+void WriteConfiguration(ProfileFile& profile, const Configuration& config) {
   for (std::string_view section : kClearedSections) {
     profile.DeleteSection(std::string(section));
   }
@@ -375,47 +384,48 @@ void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config) {
   }
 }
 
-ConfigurationFile ReadConfiguration(const ProfileFile& profile, const ConfigurationFile& factory) {
-  ConfigurationFile defaults = factory;
+Configuration ReadConfiguration(const ProfileFile& profile, const Configuration& factory) {
+  Configuration defaults = factory;
   const std::string country =
       profile.GetString(std::string(qmx::kModemSettings), std::string(qmx::kCountry),
                         factory.country, qmx::kValueBufferSize);
   defaults.self_dial.retry_delay = FactoryRetryDelay(country);
 
-  ConfigurationFile config = defaults;
+  Configuration config = defaults;
   for (const StoredField& field : Fields()) {
     ReadField(profile, field, defaults, config);
   }
   return config;
 }
 
-bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path) {
+std::optional<std::string> ConfigurationSaveProblem(const std::string& path) {
+  if (std::optional<std::string> problem = SaveProblem(path)) {
+    return problem;
+  }
   // A save must not replace a file it could not read: the keys of other programs in it would go.
-  if (const std::optional<std::string> error = ReadabilityProblem(path)) {
-    ReportSaveFailure(sheet, path, *error);
-    return false;
-  }
-  ProfileFile profile = ProfileFile::Load(path);
-  WriteConfiguration(profile, ConfigurationFromSheet(sheet));
-  const SaveResult result = profile.Save(path);
-  if (!result.ok) {
-    ReportSaveFailure(sheet, path, result.error);
-    return false;
-  }
-  sheet.OnConfigurationSaved();
-  return true;
+  return ReadabilityProblem(path);
 }
 
-void LoadConfiguration(CModemWizardSheet& sheet, const std::string& path) {
-  const ConfigurationFile config =
-      ReadConfiguration(ProfileFile::Load(path), FactoryConfiguration(sheet));
-  ApplyConfiguration(sheet, config);
+std::optional<std::string> SaveConfigurationFile(const std::string& path,
+                                                 const Configuration& config) {
+  if (std::optional<std::string> error = ConfigurationSaveProblem(path)) {
+    return error;
+  }
+  ProfileFile profile = ProfileFile::Load(path);
+  WriteConfiguration(profile, config);
+  const SaveResult result = profile.Save(path);
+  if (!result.ok) {
+    return result.error;
+  }
+  return std::nullopt;
+}
+
+Configuration LoadConfigurationFile(const std::string& path, const Configuration& factory) {
+  return ReadConfiguration(ProfileFile::Load(path), factory);
 }
 
 std::string ReadConfigurationDescription(const std::string& path) {
-  return UnescapeDescription(ReadProfileString(path, std::string(qmx::kModemSettings),
-                                               std::string(qmx::kDescription), "",
-                                               qmx::kValueBufferSize));
+  return ReadDescription(ProfileFile::Load(path), "");
 }
 
 std::string EscapeLineBreaks(std::string_view text) {
@@ -426,12 +436,73 @@ std::string UnescapeLineBreaks(std::string_view text) {
   return Unescape(text, false);
 }
 
+std::vector<std::string> DescriptionLines(std::string_view description) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < description.size(); ++i) {
+    const char c = description[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < description.size() && description[i + 1] == '\n') {
+        ++i;
+      }
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(c);
+    }
+  }
+  return lines;
+}
+
 std::string EscapeDescription(std::string_view text) {
   return Escape(text, true);
 }
 
 std::string UnescapeDescription(std::string_view text) {
   return Unescape(text, true);
+}
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiAlphanumeric(char c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+}
+
+// Whether the backslash at text[at] reads better as the separator of a Windows path than as
+// part of the earlier escaped form: a single backslash after a drive ("C:\new"), or two that
+// begin a server name ("\\srv\new"; the earlier form wrote those as four).
+bool StartsPathSeparator(std::string_view text, std::size_t at) {
+  const bool after_drive = at >= 2 && text[at - 1] == ':' && IsAsciiLetter(text[at - 2]) &&
+                           (at == 2 || !IsAsciiAlphanumeric(text[at - 3]));
+  if (after_drive && text[at + 1] != '\\') {
+    return true;
+  }
+  const bool word_start =
+      at == 0 || IsBlank(text[at - 1]) || IsQuote(text[at - 1]) || text[at - 1] == '(';
+  return word_start && text[at + 1] == '\\' && at + 2 < text.size() &&
+         IsAsciiAlphanumeric(text[at + 2]);
+}
+
+}  // namespace
+
+bool InEarlierDescriptionForm(std::string_view value) {
+  bool escaped = false;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    if (value[at] != '\\') {
+      continue;
+    }
+    const std::string_view rest = value.substr(at);
+    const bool escape =
+        rest.starts_with("\\\\") || rest.starts_with("\\n") || rest.starts_with("\\r\\n");
+    if (!escape || StartsPathSeparator(value, at)) {
+      return false;
+    }
+    escaped = true;
+    at += rest.starts_with("\\r\\n") ? 3 : 1;
+  }
+  return escaped;
 }
 
 }  // namespace orvant

@@ -1,20 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config/advanced_settings.h"
-#include "config/leased_line_settings.h"
-#include "config/modem_settings.h"
-#include "config/rs485_settings.h"
-#include "config/self_dial_settings.h"
-#include "wizard/com_settings.h"
+#include <optional>
+
+#include "model/configuration.h"
 
 namespace orvant {
 
-class CModemWizardSheet;
 class ProfileFile;
 
 // The names stored in configuration files (.qmx). They are part of the file format, shared with
@@ -31,6 +28,10 @@ inline constexpr std::string_view kCallbackSecuritySettings = "Callback Security
 // [Modem Settings]
 inline constexpr std::string_view kModemType = "Modem Type";
 inline constexpr std::string_view kDescription = "Description";
+// A description of several lines keeps its first line in "Description" and line n in
+// "Description n" (from 2 on); "Description Lines" gives their number. Every file the wizard
+// writes has it: it tells that "Description" stands there exactly as typed.
+inline constexpr std::string_view kDescriptionLines = "Description Lines";
 inline constexpr std::string_view kCountry = "Country";
 inline constexpr std::string_view kPowerSave = "Power Save";
 inline constexpr std::string_view kPowerSaveTime = "Power Save Time";
@@ -98,54 +99,32 @@ inline constexpr std::size_t kValueBufferSize = 1024;
 
 }  // namespace qmx
 
-// One complete wizard configuration as a file holds it: the model's display name, the
-// description, the open page's country and every configuration page's current values.
-struct ConfigurationFile {
-  std::string modem_type;  // display name of the model; empty for none
-  std::string description;
-  std::string country;
-  ComSettings com;
-  ModemSettings modem;
-  SelfDialSettings self_dial;
-  Rs485Settings rs485;
-  LeasedLineSettings leased_line;
-  AdvancedSettings advanced;
-
-  bool operator==(const ConfigurationFile&) const = default;
-};
-
 // One key as the file stores it.
 struct ConfigurationEntry {
   std::string_view section;
-  std::string_view key;
+  std::string key;    // "Baud Rate", "Description 2" ...
   std::string value;  // in its stored form: "TRUE", "20", "Hello\r\nWorld" ...
 };
 
-// What the sheet would save now: the model's display name, the description, the open page's
-// country text and the pages' current values.
-ConfigurationFile ConfigurationFromSheet(const CModemWizardSheet& sheet);
-// The factory values of every page, with empty texts: what a load falls back on for a key the
-// file lacks.
-ConfigurationFile FactoryConfiguration(const CModemWizardSheet& sheet);
-
 // Every key of a configuration file in the order the writer writes them, with its stored value.
-std::vector<ConfigurationEntry> ConfigurationEntries(const ConfigurationFile& config);
+std::vector<ConfigurationEntry> ConfigurationEntries(const Configuration& config);
 // Clears [Modem Settings], [COM Settings] and [Self-Dial Settings], then writes every key.
 // Other keys of the three remaining sections are kept.
-void WriteConfiguration(ProfileFile& profile, const ConfigurationFile& config);
+void WriteConfiguration(ProfileFile& profile, const Configuration& config);
 // Reads every key; a missing key gives its value in `factory`, except the retry delay, whose
 // default follows the country the file names (longer for Australia). The send delay reads at
 // least 10 and the retry delay at least 600 (tenths of a second).
-ConfigurationFile ReadConfiguration(const ProfileFile& profile, const ConfigurationFile& factory);
+Configuration ReadConfiguration(const ProfileFile& profile, const Configuration& factory);
 
-// "Save Configuration File": writes the sheet's configuration to path and marks every page
-// saved. A save that fails tells the person why, changes no flag and answers false.
-bool SaveConfiguration(CModemWizardSheet& sheet, const std::string& path);
-// Loads the configuration at path into the sheet: the open page's texts, the description, every
-// page's current values and the model; every page becomes saved and unwritten and the modem
-// undetected. A missing file or key gives factory values. The whole file is read before the
-// sheet changes, so a read that fails leaves the sheet as it was.
-void LoadConfiguration(CModemWizardSheet& sheet, const std::string& path);
+// Why a configuration could not be saved to path, found before anything is done (so that a job
+// can refuse before it talks to the modem), or nothing when the save may go ahead.
+std::optional<std::string> ConfigurationSaveProblem(const std::string& path);
+// Writes a configuration to the file at path, keeping what other programs stored in it. A file
+// that exists but cannot be read is left alone. Answers why the save failed, or nothing.
+std::optional<std::string> SaveConfigurationFile(const std::string& path,
+                                                 const Configuration& config);
+// Reads the configuration at path; a missing file or key gives its value in `factory`.
+Configuration LoadConfigurationFile(const std::string& path, const Configuration& factory);
 // The description of the configuration at path (empty when none), for the file dialog's preview.
 std::string ReadConfigurationDescription(const std::string& path);
 
@@ -153,9 +132,18 @@ std::string ReadConfigurationDescription(const std::string& path);
 // character unchanged. Unescaping turns those two sequences back and copies the rest.
 std::string EscapeLineBreaks(std::string_view text);
 std::string UnescapeLineBreaks(std::string_view text);
-// The description's form: like the ID message, and a backslash is doubled, so that a
-// description holding "\n" as typed text (a folder name) reads back as typed.
+
+// The description's lines as the file stores them: split at each CR LF, LF or lone CR. A
+// description read back has CR LF between its lines, as the description box gives them.
+std::vector<std::string> DescriptionLines(std::string_view description);
+// The form in which earlier versions of this wizard stored the description: like the ID
+// message, and a backslash doubled. Files without "Description Lines" may hold it.
 std::string EscapeDescription(std::string_view text);
 std::string UnescapeDescription(std::string_view text);
+// Whether a "Description" value of a file without "Description Lines" reads in that earlier
+// form rather than as written (as the Windows wizard writes it): every backslash in it begins
+// "\\", "\n" or "\r\n", at least one does, and none looks like the separator of a path
+// ("C:\new", "\\server\new", "\reports"), which the earlier form would have doubled.
+bool InEarlierDescriptionForm(std::string_view value);
 
 }  // namespace orvant

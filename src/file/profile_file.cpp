@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace orvant {
 namespace {
@@ -128,17 +130,112 @@ SaveResult Failure(int error) {
   return SaveResult{false, std::generic_category().message(error)};
 }
 
-// The file a save should replace: the target of a symbolic link rather than the link itself.
-std::string ResolveSaveTarget(const std::string& path) {
+// What a save writes onto: the file itself, or the file a symbolic link leads to; whether that
+// file exists already (and its state when it does); or why nothing may be written there.
+struct SaveTarget {
+  std::string path;
+  bool exists = false;
+  struct stat old {};
+  std::string problem;  // non-empty: the save is refused, this says why
+};
+
+// Why a save refuses to write over something that is not a regular file.
+std::string NotARegularFile(mode_t mode) {
+  const char* kind = S_ISDIR(mode)                    ? "a folder"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                     : S_ISFIFO(mode)                 ? "a named pipe"
+                     : S_ISSOCK(mode)                 ? "a socket"
+                                                      : "something else";
+  return std::string("It is ") + kind + ", not a regular file; it was left as it is";
+}
+
+// Root writes into any file, but a file without any write permission is read-only to everyone
+// (as the read-only attribute is on Windows); others need the permission itself.
+std::optional<std::string> OverwriteProblem(const std::string& path, const struct stat& info) {
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return std::string("The file is read-only");
+  }
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return std::generic_category().message(errno);
+  }
+  return std::nullopt;
+}
+
+bool InMyGroups(gid_t group) {
+  if (group == getegid()) {
+    return true;
+  }
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+  const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+  return std::find(groups.begin(), groups.begin() + std::max(count, 0), group) !=
+         groups.begin() + std::max(count, 0);
+}
+
+// The new file must belong to the old one's owner and group: only root can give a file away,
+// and others can give it only a group of their own.
+bool CanKeepOwner(const struct stat& info) {
+  return geteuid() == 0 || (info.st_uid == geteuid() && InMyGroups(info.st_gid));
+}
+
+SaveTarget FindSaveTarget(const std::string& path) {
+  SaveTarget target;
+  target.path = path;
   struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      std::string target(real);
-      std::free(real);
+  if (lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      target.problem = std::generic_category().message(errno);
+    }
+    return target;  // a new name
+  }
+  if (S_ISLNK(info.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) {
+      target.problem = "It is a symbolic link to a missing file; the link was left as it is";
+      return target;
+    }
+    target.path = real;
+    std::free(real);
+    if (stat(target.path.c_str(), &info) != 0) {
+      target.problem = std::generic_category().message(errno);
       return target;
     }
   }
-  return path;
+  if (!S_ISREG(info.st_mode)) {
+    target.problem = NotARegularFile(info.st_mode);
+    return target;
+  }
+  if (std::optional<std::string> problem = OverwriteProblem(target.path, info)) {
+    target.problem = *problem;
+    return target;
+  }
+  if (!CanKeepOwner(info)) {
+    target.problem =
+        "The file belongs to another user or group, which a save here could not keep; it was left "
+        "as it is";
+    return target;
+  }
+  target.exists = true;
+  target.old = info;
+  return target;
+}
+
+// The new file takes the owner, the group and the access mode of the file it replaces.
+int KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat mine {};
+  if (fstat(fd, &mine) != 0) {
+    return errno;
+  }
+  if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+      fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return errno;
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// A temporary name in the folder, short whatever the length of the target's name, so that a
+// file with the longest legal name can still be saved.
+std::string TemporaryNameIn(const std::string& folder) {
+  return (folder == "/" ? std::string() : folder) + "/.orvant-save-XXXXXX";
 }
 
 // The access mode a newly created file gets: 0666 less the process's umask (0644 usually).
@@ -187,43 +284,10 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-// The whole content of a regular file, or nothing when it cannot be read.
-std::optional<std::string> ReadRegularFile(const std::string& path) {
-  // O_NONBLOCK keeps a FIFO at that path from hanging the open; it has no effect on files.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    return std::nullopt;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) {
-      break;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return bytes;
-}
-
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& path) {
-  const std::optional<std::string> bytes = ReadRegularFile(path);
+  const std::optional<std::string> bytes = ReadRegularFile(path, kLargestProfileFile);
   return bytes ? Parse(*bytes) : ProfileFile();
 }
 
@@ -409,50 +473,120 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
   return ProfileFile::Load(path).GetString(section, key, fallback, buffer_size);
 }
 
+std::optional<std::string> SaveProblem(const std::string& path) {
+  if (path.empty()) {
+    return std::generic_category().message(ENOENT);
+  }
+  const SaveTarget target = FindSaveTarget(path);
+  if (!target.problem.empty()) {
+    return target.problem;
+  }
+  const std::string folder = FolderOf(target.path);
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return std::generic_category().message(errno);
+  }
+  return std::nullopt;
+}
+
 SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes) {
   if (path.empty()) {
     return Failure(ENOENT);
   }
-  const std::string target = ResolveSaveTarget(path);
-  std::string temp = target + ".tmpXXXXXX";
+  const SaveTarget target = FindSaveTarget(path);
+  if (!target.problem.empty()) {
+    return SaveResult{false, target.problem};
+  }
+  std::string temp = TemporaryNameIn(FolderOf(target.path));
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     return Failure(errno);
   }
-  // The new file keeps the access mode of the one it replaces.
-  struct stat old {};
-  const bool replaces_file = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  // A failed chmod leaves the file readable by its owner only; the data is still saved.
-  (void)fchmod(fd, replaces_file ? (old.st_mode & 07777) : NewFileMode());
-
-  int error = 0;
+  int error = target.exists ? KeepOwnerAndMode(fd, target.old)
+                            : (fchmod(fd, NewFileMode()) == 0 ? 0 : errno);
+  if (error != 0) {
+    close(fd);
+    unlink(temp.c_str());
+    return SaveResult{false, "The new file could not keep the old one's owner and access mode (" +
+                                 std::generic_category().message(error) +
+                                 "); the old file was left as it is"};
+  }
   if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
     error = errno;
   }
   if (close(fd) != 0 && error == 0) {
     error = errno;
   }
-  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) {
+  if (error == 0 && rename(temp.c_str(), target.path.c_str()) != 0) {
     error = errno;
   }
   if (error != 0) {
     unlink(temp.c_str());
     return Failure(error);
   }
-  SyncFolder(FolderOf(target));
+  SyncFolder(FolderOf(target.path));
   return {};
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t largest) {
+  // O_NONBLOCK keeps a FIFO at that path from hanging the open; it has no effect on files.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uintmax_t>(info.st_size) > largest) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    // A file that grows while it is read stops at the limit all the same.
+    if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > largest) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
 }
 
 std::optional<std::string> ReadabilityProblem(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) {
-    close(fd);
-    return std::nullopt;
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      return std::nullopt;  // nothing there
+    }
+    return std::generic_category().message(errno);
   }
-  if (errno == ENOENT) {
-    return std::nullopt;
+  struct stat info {};
+  const int error = fstat(fd, &info) == 0 ? 0 : errno;
+  close(fd);
+  if (error != 0) {
+    return std::generic_category().message(error);
   }
-  return std::generic_category().message(errno);
+  if (S_ISDIR(info.st_mode)) {
+    return std::string("It is a folder, not a file");
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return std::string("It is not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kLargestProfileFile) {
+    return "The file is too large (" + std::to_string(info.st_size) +
+           " bytes; a configuration file is never larger than " +
+           std::to_string(kLargestProfileFile / (1024 * 1024)) + " MB)";
+  }
+  return std::nullopt;
 }
 
 }  // namespace orvant

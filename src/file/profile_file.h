@@ -117,11 +117,30 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
                               const std::string& key, const std::string& fallback,
                               std::size_t buffer_size = 1024);
 
-// Why an existing file cannot be opened for reading (the system's reason), or nothing when it
-// can, or when there is no file at all.
+// The largest profile file read: a configuration holds a few kilobytes, so anything near this
+// size is not one, and reading it whole would only fill the memory.
+inline constexpr std::size_t kLargestProfileFile = 16 * 1024 * 1024;
+
+// The whole content of a regular file of at most `largest` bytes; nothing when there is no such
+// file, it cannot be read, it is larger, or it is not a regular file (a named pipe, a device or
+// a folder is never opened in a way that could hang).
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t largest);
+
+// Why an existing file cannot be read as a profile (the system's reason; a folder, a named pipe,
+// a device; a file larger than kLargestProfileFile), or nothing when it can, or when there is no
+// file at all.
 std::optional<std::string> ReadabilityProblem(const std::string& path);
 
-// Writes a file atomically: temporary file beside it, flush, rename over the old one.
+// Why a save to path would be refused before anything is written, or nothing when it may go
+// ahead: path must name a regular file that the user may write (one without any write
+// permission is read-only, even to root), or a new name in a folder the user may write into,
+// directly or through a symbolic link. A device, a named pipe, a folder or a symbolic link to a
+// missing file is never replaced.
+std::optional<std::string> SaveProblem(const std::string& path);
+
+// Writes a file atomically: a temporary file in the same folder, flush, rename over the old one.
+// Refuses what SaveProblem refuses. The new file keeps the owner, the group and the access mode
+// of the file it replaces; when that cannot be done the old file stays and the save fails.
 SaveResult WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace orvant

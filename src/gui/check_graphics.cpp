@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "wizard/skins.h"
@@ -18,6 +19,8 @@ namespace {
 const QRectF kBox(1.5, 1.5, 13.0, 13.0);
 const QColor kBoxBorder(104, 120, 140);
 const QColor kNavy(0, 78, 152);
+// The mark on a disabled ticked box: the grey of disabled texts.
+const QColor kDisabledMark(96, 96, 96);
 
 enum class Mark { None, Tick, Cross, Dot };
 
@@ -208,13 +211,31 @@ QImage CheckGraphicImage(int position, int pixels) {
   return image;
 }
 
+QImage DisabledCheckGraphicImage(int position, bool checked, int pixels) {
+  QImage image = CheckGraphicImage(position, pixels);
+  if (image.isNull() || !checked) {
+    return image;
+  }
+  // The disabled picture keeps its grey; a grey tick on it tells a ticked box from a clear one.
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(pixels / 16.0, pixels / 16.0);
+  DrawTick(painter, kDisabledMark);
+  painter.end();
+  return image;
+}
+
 const QPixmap& CheckGraphicPixmap(int position, qreal device_pixel_ratio) {
-  static std::map<std::pair<int, int>, QPixmap> made;
+  return DisabledCheckGraphicPixmap(position, false, device_pixel_ratio);
+}
+
+const QPixmap& DisabledCheckGraphicPixmap(int position, bool checked, qreal device_pixel_ratio) {
+  static std::map<std::tuple<int, bool, int>, QPixmap> made;
   const int pixels = static_cast<int>(std::lround(kCheckGraphicSize * device_pixel_ratio));
-  const auto key = std::make_pair(position, pixels);
+  const auto key = std::make_tuple(position, checked, pixels);
   auto found = made.find(key);
   if (found == made.end()) {
-    QPixmap pixmap = QPixmap::fromImage(CheckGraphicImage(position, pixels));
+    QPixmap pixmap = QPixmap::fromImage(DisabledCheckGraphicImage(position, checked, pixels));
     pixmap.setDevicePixelRatio(device_pixel_ratio);
     found = made.emplace(key, std::move(pixmap)).first;
   }

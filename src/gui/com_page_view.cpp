@@ -1,4 +1,5 @@
 #include "gui/com_page_view.h"
+#include "gui/elided_label.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,8 +12,8 @@
 #include "gui/list_binding.h"
 #include "gui/ports_dialog.h"
 #include "link/serial_line.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -41,9 +42,8 @@ ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
   auto* port_form = new QFormLayout(port_group);
   port_form->addRow(ToQt(msg::kComDeviceLabel), device_);
   // The device the chosen COM number stands for, in full (the list may be too narrow for it).
-  device_path_ = new QLabel(this);
+  device_path_ = new ElidedLabel(this);
   device_path_->setObjectName(QStringLiteral("devicePath"));
-  device_path_->setWordWrap(true);
   port_form->addRow(QString(), device_path_);
   port_form->addRow(ToQt(msg::kComFlowControlLabel), flow_control_);
   auto* modem_group = new QGroupBox(ToQt(msg::kComModemPortSettingsGroup), this);
@@ -92,7 +92,7 @@ void ComPageView::ShowDevicePath() {
   const int index = device_->currentIndex();
   const std::string device =
       index < 0 ? std::string() : sheet_.lines().DeviceName(static_cast<uint8_t>(index));
-  device_path_->setText(device.empty() ? tr("(no device)") : ToQt(device));
+  device_path_->SetFullText(device.empty() ? tr("(no device)") : SystemTextToQt(device));
   device_->setToolTip(device_path_->text());
 }
 
@@ -106,7 +106,7 @@ void ComPageView::Refresh() {
       QString entry = ToQt(FormatText(msg::kComPortNameFormat, index + 1));
       const std::string device = sheet_.lines().DeviceName(static_cast<uint8_t>(index));
       if (!device.empty()) {
-        entry += QStringLiteral("  %1").arg(ToQt(device));
+        entry += QStringLiteral("  %1").arg(SystemTextToQt(device));
       }
       device_->addItem(entry);
     }

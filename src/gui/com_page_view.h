@@ -11,6 +11,8 @@ class LineProvider;
 
 namespace orvant::gui {
 
+class ElidedLabel;
+
 // The COM parameters page: device and serial settings, restore, terminal and ports buttons. The
 // terminal button runs the sheet's terminal dialog.
 class ComPageView : public PageView {
@@ -31,7 +33,7 @@ class ComPageView : public PageView {
   void ShowDevicePath();
 
   QComboBox* device_ = nullptr;
-  QLabel* device_path_ = nullptr;
+  ElidedLabel* device_path_ = nullptr;
   QComboBox* baud_rate_ = nullptr;
   QComboBox* parity_ = nullptr;
   QComboBox* data_bits_ = nullptr;

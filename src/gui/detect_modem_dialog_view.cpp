@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "detect/detect_modem_dialog.h"
+#include "gui/keyboard_access.h"
 #include "gui/qt_text.h"
 #include "res/messages.h"
+#include "wizard/detect_modem_dialog.h"
 
 namespace orvant::gui {
 
@@ -36,7 +37,7 @@ void Show(QWidget* widget, bool visible, bool enabled = true) {
 }  // namespace
 
 DetectModemDialogView::DetectModemDialogView(DetectModemDialog& model, QWidget* parent)
-    : QDialog(parent), model_(model) {
+    : KeyboardDialog(parent), model_(model) {
   setWindowTitle(ToQt(msg::kDetectCaption));
   setObjectName(QStringLiteral("detectModemDialog"));
   intro_ = NamedLabel("introText", ToQt(msg::kDetectIntro), this);
@@ -63,6 +64,7 @@ DetectModemDialogView::DetectModemDialogView(DetectModemDialog& model, QWidget* 
   }
   layout->addLayout(buttons);
   setMinimumWidth(420);
+  PrepareKeyboardAccess(this, QString());
 
   connect(detect_, &QPushButton::clicked, this,
           [this] { Forward(&DetectModemDialog::OnDetectClicked); });
@@ -85,6 +87,17 @@ void DetectModemDialogView::Refresh() {
   Show(cancel_, controls.cancel_visible, controls.cancel_enabled);
   Show(leased_line_, controls.leased_line_visible, controls.leased_line_enabled);
   Show(advanced_, controls.advanced_visible, controls.advanced_enabled);
+  // The buttons that had the focus may have gone: it passes to the first button offered, so
+  // the keyboard can answer the model choice at once.
+  QWidget* focus = focusWidget();
+  if (focus == nullptr || !focus->isVisible() || !focus->isEnabled()) {
+    for (QPushButton* button : {detect_, cancel_, leased_line_, advanced_}) {
+      if (button->isVisible() && button->isEnabled()) {
+        button->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
 }
 
 void DetectModemDialogView::Forward(void (DetectModemDialog::*operation)()) {
@@ -99,6 +112,11 @@ void RunDetectModemDialog(CModemWizardSheet& sheet, QWidget* parent) {
   DetectModemDialog model(sheet);
   DetectModemDialogView view(model, parent);
   view.exec();
+  // The window manager may leave no window active once the dialog is gone: the wizard takes
+  // the keyboard back.
+  if (parent != nullptr) {
+    parent->window()->activateWindow();
+  }
   model.Close();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/keyboard_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -16,7 +16,7 @@ namespace orvant::gui {
 // "Cancel", or, after a modem with the leased-line / advanced 56K chip was found, the choice text
 // and block-mode note with the two model buttons. What shows and what a click does is the dialog
 // model's business; the window draws it and closes when the model asks.
-class DetectModemDialogView : public QDialog {
+class DetectModemDialogView : public KeyboardDialog {
   Q_OBJECT
 
  public:

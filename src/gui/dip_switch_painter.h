@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "config/rs485_page.h"
+#include "pages/rs485_page.h"
 
 class QPainter;
 

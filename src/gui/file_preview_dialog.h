@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/ui.h"
-#include "wizard/file_preview.h"
+#include "pages/file_preview.h"
 
 class QPlainTextEdit;
 
@@ -35,7 +35,8 @@ class FilePreviewDialog : public QFileDialog {
 std::optional<FileChoice> RunFilePreviewDialog(const FileDialogRequest& request,
                                                QWidget* parent = nullptr);
 
-// Paths are bytes in the system's file name encoding; descriptions are Latin-1 text.
+// Paths are bytes in the system's file name encoding (UTF-8); the description is configuration
+// text (ToQt, FromQt).
 std::string PathFromQt(const QString& path);
 QString PathToQt(const std::string& path);
 

@@ -1,25 +1,18 @@
 #pragma once
 
-#include <QLabel>
-
-#include "wizard/header_band.h"
+#include "gui/clickable_label.h"
+#include "pages/header_band.h"
 
 namespace orvant::gui {
 
-// The sunken, centred band (control 1004) that says which modem is attached; a click on it
-// starts a detection.
-class HeaderBandLabel : public QLabel {
+// The band (control 1004) that says which modem is attached; a click on it, or Enter or Space
+// while it has the focus, starts a detection.
+class HeaderBandLabel : public ClickableLabel {
   Q_OBJECT
 
  public:
   explicit HeaderBandLabel(QWidget* parent = nullptr);
   void Show(const HeaderBand& band);
-
- signals:
-  void clicked();
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 }  // namespace orvant::gui

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/leased_line_settings.h"
 #include "gui/artwork.h"
 #include "gui/control_binding.h"
+#include "model/leased_line_settings.h"
 #include "res/messages.h"
 #include "wizard/wizard_sheet.h"
 

@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "gui/qt_text.h"
-#include "wizard/list_control.h"
+#include "pages/list_control.h"
 
 namespace orvant::gui {
 

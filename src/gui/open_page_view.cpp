@@ -4,11 +4,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/clickable_label.h"
 #include "gui/large_button.h"
 #include "gui/list_binding.h"
 #include "gui/qt_text.h"
@@ -16,14 +16,6 @@
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
-
-namespace {
-
-QString CssColour(const Rgb& colour) {
-  return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red).arg(colour.green).arg(colour.blue);
-}
-
-}  // namespace
 
 OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_name,
                            QWidget* parent)
@@ -63,14 +55,14 @@ OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_n
   static_cast<QVBoxLayout*>(layout())->addLayout(bottom);
   static_cast<QVBoxLayout*>(layout())->addStretch(1);
 
-  version_ = new QLabel(this);
+  version_ = new ClickableLabel(this);
   version_->setObjectName(QStringLiteral("versionText"));
-  version_->setAlignment(Qt::AlignCenter);
-  version_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  version_->setCursor(Qt::PointingHandCursor);
   version_->setMinimumHeight(24);
-  version_->installEventFilter(this);
   layout()->addWidget(version_);
+  connect(version_, &ClickableLabel::clicked, this, [this] {
+    sheet_.open_page.OnVersionTextClicked();
+    emit versionTextClicked();
+  });
 
   connect(open_file_, &QToolButton::clicked, this, [this] {
     sheet_.open_page.OnOpenConfigurationFile();
@@ -95,23 +87,9 @@ void OpenPageView::Refresh() {
   ShowList(modem_type_, controls.modem_type);
   ShowList(country_, controls.country);
   note_->setText(ToQt(controls.note));
-  version_->setText(ToQt(controls.version_text));
-  version_->setStyleSheet(
-      QStringLiteral("QLabel { color: %1; background-color: %2; }")
-          .arg(CssColour(controls.version_text_colour), CssColour(controls.version_background)));
-}
-
-bool OpenPageView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == version_ && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton &&
-        version_->rect().contains(mouse->position().toPoint())) {
-      sheet_.open_page.OnVersionTextClicked();
-      emit versionTextClicked();
-      return true;
-    }
-  }
-  return PageView::eventFilter(watched, event);
+  version_->SetFullText(ToQt(controls.version_text));
+  version_->SetColours(ColourOf(controls.version_text_colour),
+                       ColourOf(controls.version_background));
 }
 
 }  // namespace orvant::gui

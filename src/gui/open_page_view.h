@@ -9,6 +9,8 @@ class QToolButton;
 
 namespace orvant::gui {
 
+class ClickableLabel;
+
 // The welcome page: "Open Configuration File" and "Run On-line Modem Documentation", the
 // modem-type list with its note, the country list, "Software License" and the version text.
 class OpenPageView : public PageView {
@@ -24,9 +26,6 @@ class OpenPageView : public PageView {
   // The version text was clicked (after the page model has run its handler).
   void versionTextClicked();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QToolButton* open_file_ = nullptr;
   QToolButton* documentation_ = nullptr;
@@ -34,7 +33,7 @@ class OpenPageView : public PageView {
   QLabel* note_ = nullptr;
   QComboBox* country_ = nullptr;
   QPushButton* licence_ = nullptr;
-  QLabel* version_ = nullptr;
+  ClickableLabel* version_ = nullptr;
 };
 
 }  // namespace orvant::gui

@@ -1,5 +1,7 @@
 #include "gui/page_view.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "gui/header_band_label.h"
@@ -29,10 +31,41 @@ void PageView::ApplySkin() {
 void PageView::AddHeaderBand() {
   band_ = new HeaderBandLabel(this);
   layout()->addWidget(band_);
-  connect(band_, &HeaderBandLabel::clicked, this, [this] {
-    sheet_.Page(page_).OnHeaderBandClicked();
-    emit changed();
+  connect(band_, &HeaderBandLabel::clicked, this, &PageView::headerBandClicked);
+}
+
+void PageView::TakeWhenLeft(QLineEdit* field, std::function<bool()> take) {
+  // Enter in the field is left to the window's default button, which takes the field on its
+  // way off the page; here only the focus moving elsewhere takes it.
+  connect(field, &QLineEdit::editingFinished, this, [this, field, take] {
+    if (!field->hasFocus()) {
+      TakeField(field, take);
+    }
   });
+  fields_taken_when_left_.emplace_back(field, std::move(take));
+}
+
+bool PageView::TakeField(QLineEdit* field, const std::function<bool()>& take) {
+  if (!field->isModified()) {
+    return true;
+  }
+  field->setModified(false);
+  if (take()) {
+    return true;
+  }
+  field->setFocus(Qt::OtherFocusReason);
+  field->selectAll();
+  return false;
+}
+
+bool PageView::TakeFocusedField() {
+  const QWidget* focus = QApplication::focusWidget();
+  for (const auto& [field, take] : fields_taken_when_left_) {
+    if (field == focus) {
+      return TakeField(field, take);
+    }
+  }
+  return true;
 }
 
 void PageView::Refresh() {

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
 
-#include "wizard/page_ids.h"
+#include "pages/page_ids.h"
+
+class QLineEdit;
 
 namespace orvant {
 class CModemWizardSheet;
@@ -25,19 +30,35 @@ class PageView : public QWidget {
   // changed (ApplyPendingSkin), or at once (ApplySkin).
   void ApplyPendingSkin();
   void ApplySkin();
+  // Before the wizard leaves the page: takes the value of the field the person is in when it
+  // has not been taken yet. False when the page refused it (it has said why); the focus is
+  // then back in the field.
+  bool TakeFocusedField();
+  // The page's own header band, if it has one.
+  HeaderBandLabel* HeaderBand() const { return band_; }
 
  signals:
   // Something changed that the window must redraw (a detection moved the wizard, say).
   void changed();
+  // The person asked for a detection from the header band; the window runs it, since the
+  // wizard may move on afterwards.
+  void headerBandClicked();
 
  protected:
   // Adds the clickable header band at the top of the page.
   void AddHeaderBand();
+  // A field whose value the page takes when the person leaves it (or the wizard leaves the
+  // page), not as it is typed. `take` hands the shown value to the page model and answers
+  // whether the model took it.
+  void TakeWhenLeft(QLineEdit* field, std::function<bool()> take);
   CModemWizardSheet& sheet_;
 
  private:
+  bool TakeField(QLineEdit* field, const std::function<bool()>& take);
+
   PageId page_;
   HeaderBandLabel* band_ = nullptr;
+  std::vector<std::pair<QLineEdit*, std::function<bool()>>> fields_taken_when_left_;
 };
 
 // Until a page's own view exists it is an empty frame with the header band.

@@ -20,13 +20,13 @@ namespace {
 constexpr const char* kPortsFileName = "ports.ini";
 
 QString InUseText(const PortAssignment& port) {
-  return port.device.empty() ? QStringLiteral("-") : ToQt(port.device);
+  return port.device.empty() ? QStringLiteral("-") : SystemTextToQt(port.device);
 }
 
 }  // namespace
 
 PortsDialog::PortsDialog(QWidget* parent)
-    : QDialog(parent), saved_(LoadPortMapping()), found_(FindSerialDevices()) {
+    : KeyboardDialog(parent), saved_(LoadPortMapping()), found_(FindSerialDevices()) {
   setWindowTitle(QStringLiteral("Ports"));
   rows_ = PortRows(saved_, found_);
 
@@ -45,13 +45,13 @@ PortsDialog::PortsDialog(QWidget* parent)
     widgets.device->setMinimumContentsLength(32);
     widgets.device->addItem(QString::fromLatin1(kNoDeviceText));
     for (const std::string& device : found_) {
-      widgets.device->addItem(ToQt(device));
+      widgets.device->addItem(SystemTextToQt(device));
     }
     widgets.device->setCurrentText(row.saved.empty() ? QString::fromLatin1(kNoDeviceText)
-                                                     : ToQt(row.saved));
+                                                     : SystemTextToQt(row.saved));
     widgets.device->setEnabled(row.editable);
     if (!row.editable) {
-      widgets.device->setToolTip(ToQt("Set by the environment: " + row.source_text));
+      widgets.device->setToolTip(SystemTextToQt("Set by the environment: " + row.source_text));
     }
     widgets.in_use = new QLabel(this);
     widgets.source = new QLabel(this);
@@ -60,7 +60,7 @@ PortsDialog::PortsDialog(QWidget* parent)
     grid->addWidget(widgets.in_use, line, 2);
     grid->addWidget(widgets.source, line, 3);
     connect(widgets.device, &QComboBox::currentTextChanged, this, [this] {
-      rows_ = PortRows(ChosenMapping(), found_);
+      rows_ = PortRows(ChosenMapping(), saved_, found_);
       ShowRows();
     });
     widgets_.push_back(widgets);
@@ -96,7 +96,7 @@ void PortsDialog::AddDeviceFacts(QVBoxLayout* layout) {
 void PortsDialog::ShowRows() {
   for (std::size_t index = 0; index < rows_.size() && index < widgets_.size(); ++index) {
     widgets_[index].in_use->setText(InUseText(rows_[index].in_use));
-    widgets_[index].source->setText(ToQt(rows_[index].source_text));
+    widgets_[index].source->setText(SystemTextToQt(rows_[index].source_text));
   }
 }
 
@@ -105,7 +105,7 @@ PortMapping PortsDialog::ChosenMapping() const {
   for (std::size_t index = 0; index < widgets_.size() && index < mapping.size(); ++index) {
     // A row the environment decides keeps what was saved for it.
     if (widgets_[index].device->isEnabled()) {
-      mapping[index] = NormalizeDevicePath(FromQt(widgets_[index].device->currentText()));
+      mapping[index] = NormalizeDevicePath(SystemTextFromQt(widgets_[index].device->currentText()));
     }
   }
   return mapping;
@@ -116,7 +116,7 @@ void PortsDialog::accept() {
   if (!result.ok) {
     QMessageBox::critical(
         this, ToQt(res::Text(ids::kAppTitle)),
-        ToQt("Could not save " + ConfigFilePath(kPortsFileName) + ": " + result.error));
+        SystemTextToQt("Could not save " + ConfigFilePath(kPortsFileName) + ": " + result.error));
     return;
   }
   QDialog::accept();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
 #include <vector>
+#include "gui/keyboard_dialog.h"
 
 #include "link/device_lines.h"
 
@@ -16,7 +16,7 @@ namespace orvant::gui {
 // a row the environment decides is shown but cannot be changed. Below the rows, what the machine
 // tells about each device. OK saves "ports.ini" (a failed
 // save is reported and the dialog stays open), Cancel changes nothing.
-class PortsDialog : public QDialog {
+class PortsDialog : public KeyboardDialog {
   Q_OBJECT
 
  public:

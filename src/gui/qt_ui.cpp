@@ -19,8 +19,11 @@ QString AppTitle() {
   return ToQt(res::Text(ids::kAppTitle));
 }
 
+// What the core says through these boxes and the progress window is system text (UTF-8): it
+// names paths, devices and the system's reasons, and quotes a configuration value only after
+// converting it.
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
-  QMessageBox box(icon, AppTitle(), ToQt(text), QMessageBox::Ok, parent);
+  QMessageBox box(icon, AppTitle(), SystemTextToQt(text), QMessageBox::Ok, parent);
   box.exec();
 }
 
@@ -41,11 +44,11 @@ class QtProgressWindow : public ProgressWindow {
   }
 
   void SetCaption(const std::string& caption) override {
-    dialog_.setWindowTitle(ToQt(caption));
+    dialog_.setWindowTitle(SystemTextToQt(caption));
     Repaint();
   }
   void SetStatus(const std::string& status) override {
-    status_->setText(ToQt(status));
+    status_->setText(SystemTextToQt(status));
     Repaint();
   }
   void SetProgress(int lower, int upper, int position) override {
@@ -67,16 +70,23 @@ class QtProgressWindow : public ProgressWindow {
 
 }  // namespace
 
+QWidget* QtUi::Owner() const {
+  if (QWidget* dialog = QApplication::activeModalWidget()) {
+    return dialog;
+  }
+  return parent_;
+}
+
 void QtUi::ShowMessage(const std::string& text) {
-  ShowBox(parent_, QMessageBox::NoIcon, text);
+  ShowBox(Owner(), QMessageBox::NoIcon, text);
 }
 
 void QtUi::ShowError(const std::string& text) {
-  ShowBox(parent_, QMessageBox::Critical, text);
+  ShowBox(Owner(), QMessageBox::Critical, text);
 }
 
 bool QtUi::AskYesNo(const std::string& title, const std::string& text) {
-  const auto answer = QMessageBox::question(parent_, ToQt(title), ToQt(text),
+  const auto answer = QMessageBox::question(Owner(), SystemTextToQt(title), SystemTextToQt(text),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   return answer == QMessageBox::Yes;
 }
@@ -86,11 +96,11 @@ void QtUi::Beep() {
 }
 
 std::unique_ptr<ProgressWindow> QtUi::OpenProgressWindow() {
-  return std::make_unique<QtProgressWindow>(parent_);
+  return std::make_unique<QtProgressWindow>(Owner());
 }
 
 std::optional<FileChoice> QtUi::ChooseFile(const FileDialogRequest& request) {
-  return RunFilePreviewDialog(request, parent_);
+  return RunFilePreviewDialog(request, Owner());
 }
 
 }  // namespace orvant::gui

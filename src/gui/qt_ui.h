@@ -20,6 +20,10 @@ class QtUi : public Ui {
   std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override;
 
  private:
+  // The window the message or progress window belongs to: the dialog the person is working in
+  // (the detection, the terminal ...) when one is open, else the wizard. It stays above it.
+  QWidget* Owner() const;
+
   QPointer<QWidget> parent_;
 };
 

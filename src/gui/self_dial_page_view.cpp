@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "config/self_dial_page.h"
 #include "gui/control_binding.h"
 #include "gui/list_binding.h"
+#include "pages/self_dial_page.h"
 #include "res/messages.h"
 #include "wizard/wizard_sheet.h"
 
@@ -156,7 +156,7 @@ void SelfDialPageView::Connect() {
   connect(dial_order_, &QComboBox::currentIndexChanged, this, [this] { CommitShownSettings(); });
   for (QLineEdit* edit :
        {send_id_delay_, resend_id_count_, resend_id_delay_, retry_count_, retry_delay_}) {
-    connect(edit, &QLineEdit::editingFinished, this, [this] { CommitShownSettings(); });
+    TakeWhenLeft(edit, [this] { return CommitShownSettings(); });
   }
   connect(restore_, &QPushButton::clicked, this, [this] {
     sheet_.self_dial_page.OnRestoreSelfDialDefaults();
@@ -222,9 +222,10 @@ SelfDialControls SelfDialPageView::Shown() const {
   return shown;
 }
 
-void SelfDialPageView::CommitShownSettings() {
-  sheet_.self_dial_page.OnSelfDialSettingChanged(Shown());
+bool SelfDialPageView::CommitShownSettings() {
+  const bool taken = sheet_.self_dial_page.OnSelfDialSettingChanged(Shown());
   Refresh();
+  return taken;
 }
 
 void SelfDialPageView::PickAcknowledgement(int entry) {

@@ -28,7 +28,8 @@ class SelfDialPageView : public PageView {
  private:
   // The controls as the widgets show them now.
   SelfDialControls Shown() const;
-  void CommitShownSettings();
+  // Hands the shown controls to the page; answers whether it took them.
+  bool CommitShownSettings();
   void PickAcknowledgement(int entry);
   void BuildLayout();
   void Connect();

@@ -1,5 +1,7 @@
 #include "gui/skin_painter.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -67,9 +69,14 @@ int IconPixelsFor(SkinOwner owner) {
 SkinPicture LoadSkinPicture(const SkinRecord& record, int display_depth) {
   SkinPicture picture;
   if (!record.background_path.empty()) {
-    QImageReader reader(PathToQt(record.background_path));
-    reader.setAutoTransform(true);
-    picture.image = reader.read();
+    if (const std::optional<std::string> bytes = ReadBackgroundPicture(record)) {
+      QByteArray data =
+          QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+      QBuffer buffer(&data);
+      QImageReader reader(&buffer);
+      reader.setAutoTransform(true);
+      picture.image = reader.read();
+    }
     picture.file_unreadable = picture.image.isNull();
   }
   if (picture.image.isNull()) {

@@ -25,8 +25,8 @@
 #include "gui/icons.h"
 #include "gui/qt_text.h"
 #include "gui/skin_painter.h"
+#include "pages/file_preview.h"
 #include "res/messages.h"
-#include "wizard/file_preview.h"
 #include "wizard/skin_selection.h"
 
 namespace orvant::gui {
@@ -74,7 +74,7 @@ constexpr std::array<const char*, kCheckUseCount> kPreviewNames = {
 }  // namespace
 
 SkinSelectionDialogView::SkinSelectionDialogView(SkinSelectionDialog& model, QWidget* parent)
-    : QDialog(parent), model_(model) {
+    : KeyboardDialog(parent), model_(model) {
   setWindowTitle(ToQt(msg::kSkinSelectionTitle));
   setObjectName(QStringLiteral("skinSelectionDialog"));
   BuildPageList();

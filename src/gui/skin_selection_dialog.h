@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
+#include "gui/keyboard_dialog.h"
 
 #include "wizard/skins.h"
 
@@ -26,7 +26,7 @@ namespace orvant::gui {
 // wizard or a picture file, and where the picture goes), its image buttons' text colours and
 // looks, the five check graphics, and a preview of the look. What each choice changes is the
 // dialog model's business; the window copies the model's controls onto its widgets.
-class SkinSelectionDialogView : public QDialog {
+class SkinSelectionDialogView : public KeyboardDialog {
   Q_OBJECT
 
  public:

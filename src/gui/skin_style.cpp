@@ -59,9 +59,20 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
   }
 }
 
-void SkinStyle::DrawCheckGraphic(int position, const QRect& area, QPainter* painter) const {
+const QPixmap& SkinStyle::CheckGraphicFor(const QStyleOption* option, bool option_button,
+                                          const QPainter* painter) const {
   const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-  const QPixmap& graphic = CheckGraphicPixmap(position, ratio);
+  const CheckUse use = CheckUseOf(option, option_button);
+  const int position = skins_.graphics.DrawingPosition(use);
+  if (use == CheckUse::Disabled) {
+    const bool on = (option->state & (QStyle::State_On | QStyle::State_NoChange)) != 0;
+    return DisabledCheckGraphicPixmap(position, on, ratio);
+  }
+  return CheckGraphicPixmap(position, ratio);
+}
+
+void SkinStyle::DrawCheckGraphic(const QPixmap& graphic, const QRect& area,
+                                 QPainter* painter) const {
   const QRect target(area.left() + (area.width() - kCheckGraphicSize) / 2,
                      area.top() + (area.height() - kCheckGraphicSize) / 2, kCheckGraphicSize,
                      kCheckGraphicSize);
@@ -71,8 +82,8 @@ void SkinStyle::DrawCheckGraphic(int position, const QRect& area, QPainter* pain
 void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const {
   if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
-    const CheckUse use = CheckUseOf(option, element == PE_IndicatorRadioButton);
-    DrawCheckGraphic(skins_.graphics.DrawingPosition(use), option->rect, painter);
+    DrawCheckGraphic(CheckGraphicFor(option, element == PE_IndicatorRadioButton, painter),
+                     option->rect, painter);
     return;
   }
   // The panel of a large (tool) image button.
@@ -134,10 +145,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     if (button != nullptr) {
       QStyleOptionButton label(*button);
       if (CheckButton(widget) != nullptr) {
-        const CheckUse use = CheckUseOf(option, false);
-        const qreal ratio =
-            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap& graphic = CheckGraphicPixmap(skins_.graphics.DrawingPosition(use), ratio);
+        const QPixmap& graphic = CheckGraphicFor(option, false, painter);
         // The disabled graphic is shown as it is, not greyed once more.
         label.icon = QIcon();
         label.icon.addPixmap(graphic, QIcon::Normal);

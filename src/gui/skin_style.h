@@ -35,7 +35,10 @@ class SkinStyle : public QProxyStyle {
   using QProxyStyle::polish;
 
  private:
-  void DrawCheckGraphic(int position, const QRect& area, QPainter* painter) const;
+  // The graphic for a check box or option button in the state the option describes.
+  const QPixmap& CheckGraphicFor(const QStyleOption* option, bool option_button,
+                                 const QPainter* painter) const;
+  void DrawCheckGraphic(const QPixmap& graphic, const QRect& area, QPainter* painter) const;
   void DrawTrackBevel(const QStyleOption* option, QPainter* painter) const;
 
   const SkinSet& skins_;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -17,9 +18,6 @@
 namespace orvant::gui {
 
 namespace {
-
-// The terminal's help topic: the help number of the terminal dialog.
-constexpr unsigned kTerminalHelpContext = 0x20000 + 109;
 
 // Turns what is typed into capitals as it is typed; characters outside Latin-1 cannot go down
 // the line and are refused.
@@ -41,7 +39,7 @@ class UpperCaseValidator : public QValidator {
 
 TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
                                TerminalLineBuffer& received, HelpRouter& help, QWidget* parent)
-    : QDialog(parent), session_(ui, clock, lines, received), help_(help) {
+    : KeyboardDialog(parent), session_(ui, clock, lines, received), help_(help) {
   setWindowTitle(ToQt(msg::kTerminalCaption));
   received_lines_ = new QListWidget(this);
   received_lines_->setObjectName(QStringLiteral("receivedLines"));
@@ -57,6 +55,9 @@ TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
   command_->setInsertPolicy(QComboBox::NoInsert);
   command_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   command_->lineEdit()->setValidator(new UpperCaseValidator(command_));
+  // What is typed goes out as typed: no completion from the list may turn "AT" into "ATE0".
+  // The list still offers its entries to pick.
+  command_->setCompleter(nullptr);
 
   send_ = new QPushButton(ToQt(msg::kTerminalSend), this);
   send_->setObjectName(QStringLiteral("sendButton"));
@@ -79,7 +80,15 @@ TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
   layout->addWidget(received_lines_, 1);
   layout->addLayout(entry_row);
   layout->addLayout(button_row);
-  resize(560, 400);
+  FitLongestLine();
+  resize(sizeHint().width(), 400);
+
+  // Typing starts in the command field; the received lines come after the buttons.
+  setTabOrder(command_, send_);
+  setTabOrder(send_, received_lines_);
+  setTabOrder(received_lines_, close);
+  setTabOrder(close, help_button);
+  command_->setFocus();
 
   FillCommandList();
   session_.SetListener(this);
@@ -89,6 +98,17 @@ TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
           [this] { help_.ShowHelpContext(kTerminalHelpContext); });
   timer_.setInterval(kTerminalTickMs);
   connect(&timer_, &QTimer::timeout, this, &TerminalDialog::OnTick);
+}
+
+void TerminalDialog::FitLongestLine() {
+  // The widest line the terminal shows is a piece of a long reply: the longest line plus the
+  // character that ended it.
+  const QString widest(static_cast<int>(kTerminalLongestLine) + 1, QLatin1Char('W'));
+  const int scroll_bar = received_lines_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int frame = 2 * received_lines_->frameWidth();
+  const int margins = 12;
+  received_lines_->setMinimumWidth(received_lines_->fontMetrics().horizontalAdvance(widest) +
+                                   scroll_bar + frame + margins);
 }
 
 bool TerminalDialog::Open(const ComSettings& com, int32_t model) {
@@ -143,6 +163,11 @@ void RunTerminalDialog(CModemWizardSheet& sheet, HelpRouter& help, QWidget* pare
                         parent);
   if (dialog.Open(sheet.com.current, sheet.identity.model)) {
     dialog.exec();
+  }
+  // The window manager may leave no window active once the dialog is gone: the wizard takes
+  // the keyboard back.
+  if (parent != nullptr) {
+    parent->window()->activateWindow();
   }
 }
 

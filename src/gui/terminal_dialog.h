@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
 #include <QTimer>
+#include "gui/keyboard_dialog.h"
 
 #include "link/terminal.h"
 
@@ -20,7 +20,7 @@ namespace orvant::gui {
 // holds the predefined commands and the history, "Send", "Close" and "&Help". What is sent and
 // how the replies become lines is the terminal session's business; the window shows it and
 // looks at the line every 50 ms, except while a command's pauses run.
-class TerminalDialog : public QDialog, private TerminalListener {
+class TerminalDialog : public KeyboardDialog, private TerminalListener {
   Q_OBJECT
 
  public:
@@ -36,6 +36,8 @@ class TerminalDialog : public QDialog, private TerminalListener {
   void OnSend();
   void OnTick();
   void FillCommandList();
+  // Makes the received lines wide enough for the longest line without scrolling.
+  void FitLongestLine();
   void OnLineAppended(const std::string& line) override;
   void OnFirstLineDeleted() override;
   void OnSendButtonChanged(const std::string& text) override;

@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/help.h"
 #include "app/locale_name.h"
 #include "app/paths.h"
 #include "app/single_instance.h"
 #include "gui/detect_modem_dialog_view.h"
+#include "gui/help_window.h"
 #include "gui/qt_clock.h"
 #include "gui/qt_ui.h"
 #include "gui/skin_style.h"
@@ -24,12 +26,13 @@
 #include "link/device_lines.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
-#include "wizard/command_line.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
 
 namespace {
+
+constexpr const char* kWindowPlaceFileName = "window.ini";
 
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -66,10 +69,21 @@ void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& me
 
 int RunWizardApplication(int argc, char** argv) {
   InitExecutablePath(argc > 0 ? argv[0] : "");
-  auto single_copy = SingleInstance::Acquire();
-  if (single_copy && !single_copy->IsPrimary()) {
-    single_copy->RequestActivation();
-    return 0;
+  std::string guard_problem;
+  auto single_copy = SingleInstance::Acquire(guard_problem);
+  if (!single_copy) {
+    std::fprintf(stderr, "orvant-wizard: %s; starting without the one-copy guard.\n",
+                 guard_problem.c_str());
+  } else if (!single_copy->IsPrimary()) {
+    if (single_copy->RequestActivation()) {
+      return 0;
+    }
+    // A copy that holds the lock but cannot answer (stuck, or still starting) must not keep
+    // every later start from showing a window.
+    std::fprintf(stderr,
+                 "orvant-wizard: another copy of the wizard is running but did not answer; "
+                 "starting on its own.\n");
+    single_copy.reset();
   }
   if (!DisplayAvailable()) {
     ReportNoDisplay("no DISPLAY or WAYLAND_DISPLAY is set");
@@ -111,7 +125,9 @@ int RunWizardApplication(int argc, char** argv) {
   sheet.skins.Load(SkinFilePath());
   QApplication::setStyle(new SkinStyle(sheet.skins));
 
+  std::unique_ptr<HelpWindow> help_window;
   HelpRouter help;
+  help.SetGuideViewer([&](const HelpPage& page) { return ShowHelpWindow(help_window, page); });
   sheet.open_page.SetHelpRouter(&help);
   sheet.open_page.SetCommandLineFile(command_line.file);
   WizardWindow window(sheet, WindowsStyleLocaleName());
@@ -129,6 +145,9 @@ int RunWizardApplication(int argc, char** argv) {
       }
     });
   }
+  // The window opens where the person left it ("window.ini" in the settings folder).
+  const QString place_file = QString::fromStdString(ConfigFilePath(kWindowPlaceFileName));
+  window.RestorePlace(place_file);
   MarkFirstPaint(&window);
   window.show();
   // The open page's first display: a message about the command-line file comes up over the
@@ -136,6 +155,9 @@ int RunWizardApplication(int argc, char** argv) {
   sheet.Start();
   window.ShowActivePage();
   window.exec();
+  if (MakeConfigDirectory()) {
+    window.SavePlace(place_file);
+  }
   return 0;
 }
 

@@ -1,14 +1,21 @@
 #include "gui/wizard_window.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "gui/advanced_page_view.h"
 #include "gui/com_page_view.h"
+#include "gui/header_band_label.h"
+#include "gui/keyboard_access.h"
 #include "gui/leased_line_page_view.h"
 #include "gui/modem_page_view.h"
 #include "gui/open_page_view.h"
@@ -26,6 +33,9 @@
 namespace orvant::gui {
 
 namespace {
+
+// What the desktop takes for the window's title bar and borders.
+const QSize kWindowFrame(16, 48);
 
 PageView* MakeView(CModemWizardSheet& sheet, PageId page, const std::string& locale_name,
                    QWidget* parent) {
@@ -83,7 +93,7 @@ QWidget* MakeHeader(QLabel*& title, QLabel*& subtitle, QWidget* parent) {
 
 WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_name,
                            QWidget* parent)
-    : QDialog(parent), sheet_(sheet) {
+    : KeyboardDialog(parent), sheet_(sheet) {
   setWindowTitle(ToQt(res::Text(ids::kAppTitle)));
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   auto* layout = new QVBoxLayout(this);
@@ -98,8 +108,19 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
     views_[static_cast<std::size_t>(index)] = view;
     stack_->addWidget(view);
     connect(view, &PageView::changed, this, &WizardWindow::ShowActivePage);
+    connect(view, &PageView::headerBandClicked, this, &WizardWindow::OnHeaderBandClicked);
+    PrepareKeyboardAccess(view, QStringLiteral("BNF"));
   }
-  layout->addWidget(stack_, 1);
+  // The page scrolls when the screen is too small for it (a high scale factor on a small
+  // screen); the header and the buttons stay in view.
+  auto* page_area = new QScrollArea(this);
+  page_area->setObjectName(QStringLiteral("pageArea"));
+  page_area->setWidgetResizable(true);
+  page_area->setFrameShape(QFrame::NoFrame);
+  page_area->setWidget(stack_);
+  page_area->viewport()->setAutoFillBackground(false);
+  stack_->setAutoFillBackground(false);
+  layout->addWidget(page_area, 1);
 
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
@@ -110,7 +131,7 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
   buttons->setContentsMargins(12, 0, 12, 0);
   back_ = new QPushButton(tr("< &Back"), this);
   next_ = new QPushButton(tr("&Next >"), this);
-  finish_ = new QPushButton(tr("Finish"), this);
+  finish_ = new QPushButton(tr("&Finish"), this);
   cancel_ = new QPushButton(tr("Cancel"), this);
   buttons->addStretch(1);
   back_->setObjectName(QStringLiteral("backButton"));
@@ -119,6 +140,9 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
   cancel_->setObjectName(QStringLiteral("cancelButton"));
   for (QPushButton* button : {back_, next_, finish_, cancel_}) {
     button->setAutoDefault(false);
+    // A click leaves the focus where the person was typing, so the page takes that field on
+    // the way out just as for the keys; Tab still reaches the buttons.
+    button->setFocusPolicy(Qt::TabFocus);
     buttons->addWidget(button);
   }
   layout->addLayout(buttons);
@@ -131,10 +155,43 @@ WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_n
   sheet_.SetDisplayChangedListener([this] { ShowActivePage(); });
   sheet_.open_page.SetVersionTextClickHandler([this] { RunSkinSelection(); });
   ApplyFrameSkin();
-  // Room for the largest page (the advanced page) and for the longer texts beside the pictures
-  // of the RS485/RS422 page.
-  resize(720, 600);
+  FitToScreen();
   ShowActivePage();
+}
+
+void WizardWindow::FitToScreen() {
+  // Room for the largest page (the advanced page) and for the longer texts beside the pictures
+  // of the RS485/RS422 page, as far as the screen allows beside the window's frame.
+  QSize wanted(720, 600);
+  if (const QScreen* shown_on = screen()) {
+    const QRect room = shown_on->availableGeometry();
+    wanted = wanted.boundedTo(room.size() - kWindowFrame);
+    resize(wanted);
+    move(room.center() - rect().center());
+    return;
+  }
+  resize(wanted);
+}
+
+void WizardWindow::RestorePlace(const QString& file) {
+  const QSettings settings(file, QSettings::IniFormat);
+  const QByteArray saved = settings.value(QStringLiteral("Window/Geometry")).toByteArray();
+  // The saved place is taken only when it lies on a screen of this display.
+  if (saved.isEmpty() || !restoreGeometry(saved) || screen() == nullptr ||
+      !screen()->availableGeometry().intersects(frameGeometry())) {
+    FitToScreen();
+    return;
+  }
+  const QRect room = screen()->availableGeometry();
+  if (width() > room.width() || height() > room.height()) {
+    resize(size().boundedTo(room.size() - kWindowFrame));
+  }
+}
+
+void WizardWindow::SavePlace(const QString& file) const {
+  QSettings settings(file, QSettings::IniFormat);
+  settings.setValue(QStringLiteral("Window/Geometry"), saveGeometry());
+  settings.sync();
 }
 
 void WizardWindow::ShowActivePage() {
@@ -144,6 +201,7 @@ void WizardWindow::ShowActivePage() {
   PageView* view = View(page);
   view->ApplyPendingSkin();
   view->Refresh();
+  const bool page_changed = stack_->currentWidget() != view;
   stack_->setCurrentWidget(view);
   const WizardButtons buttons = sheet_.Buttons();
   back_->setEnabled(buttons.back);
@@ -151,22 +209,64 @@ void WizardWindow::ShowActivePage() {
   next_->setEnabled(buttons.next);
   finish_->setVisible(buttons.finish);
   (buttons.finish ? finish_ : next_)->setDefault(true);
+  if (page_changed) {
+    FocusFirstControl(view);
+  }
+}
+
+void WizardWindow::FocusFirstControl(PageView* view) {
+  // A new page starts at its first control after the header band, so that Enter does not
+  // start a detection by surprise; a page without one starts at the wizard's default button.
+  for (QWidget* widget = view->nextInFocusChain(); widget != view;
+       widget = widget->nextInFocusChain()) {
+    if (!view->isAncestorOf(widget)) {
+      break;
+    }
+    if (widget != view->HeaderBand() && (widget->focusPolicy() & Qt::TabFocus) &&
+        widget->isVisibleTo(view) && widget->isEnabled()) {
+      widget->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+  (finish_->isVisible() ? finish_ : next_)->setFocus(Qt::TabFocusReason);
+}
+
+void WizardWindow::Navigate(const std::function<void()>& step) {
+  PageView* view = View(sheet_.ActivePage());
+  if (!view->TakeFocusedField()) {
+    return;
+  }
+  QPointer<QWidget> field = QApplication::focusWidget();
+  if (field != nullptr && !view->isAncestorOf(field)) {
+    field = nullptr;
+  }
+  const PageId leaving = sheet_.ActivePage();
+  step();
+  ShowActivePage();
+  if (sheet_.ActivePage() == leaving && field != nullptr && field->isVisible() &&
+      field->isEnabled()) {
+    field->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void WizardWindow::OnNext() {
-  sheet_.Next();
-  ShowActivePage();
+  Navigate([this] { sheet_.Next(); });
 }
 
 void WizardWindow::OnBack() {
-  sheet_.Back();
-  ShowActivePage();
+  Navigate([this] { sheet_.Back(); });
 }
 
 void WizardWindow::OnFinish() {
-  if (sheet_.Finish()) {
-    accept();
-  }
+  Navigate([this] {
+    if (sheet_.Finish()) {
+      accept();
+    }
+  });
+}
+
+void WizardWindow::OnHeaderBandClicked() {
+  Navigate([this] { sheet_.Page(sheet_.ActivePage()).OnHeaderBandClicked(); });
 }
 
 void WizardWindow::ApplyFrameSkin() {
@@ -181,7 +281,9 @@ void WizardWindow::ApplyFrameSkin() {
 }
 
 void WizardWindow::RunSkinSelection() {
-  if (!RunSkinSelectionDialog(sheet_, this)) {
+  const bool chosen = RunSkinSelectionDialog(sheet_, this);
+  activateWindow();
+  if (!chosen) {
     return;
   }
   setUpdatesEnabled(false);

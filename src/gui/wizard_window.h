@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
+#include <functional>
+#include "gui/keyboard_dialog.h"
 
-#include "wizard/page_ids.h"
+#include "pages/page_ids.h"
 
 class QLabel;
 class QPushButton;
@@ -20,7 +21,7 @@ class PageView;
 // The wizard's one window: a header with the page's title and subtitle, the active page, and
 // the Back, Next, Finish and Cancel buttons. Which page shows and which buttons are offered is
 // the sheet's decision; the window only draws it.
-class WizardWindow : public QDialog {
+class WizardWindow : public KeyboardDialog {
   Q_OBJECT
 
  public:
@@ -30,14 +31,27 @@ class WizardWindow : public QDialog {
   void Raise();
   // The frame's own look ("Main"): its background behind the header and the footer.
   void ApplyFrameSkin();
+  // Opens where it was left (as saved in `file`), when that lies on a screen; else at the size
+  // the pages want, shrunk to the screen, in its middle.
+  void RestorePlace(const QString& file);
+  void SavePlace(const QString& file) const;
 
  public slots:
   void ShowActivePage();
 
  private:
+  // The size the pages want, shrunk to the screen, in the screen's middle.
+  void FitToScreen();
+  void FocusFirstControl(PageView* view);
+  // Every way of leaving the page (Next, Back, Finish, their keys, Enter, the header band) comes
+  // through here: the field the person is in is taken through the page's checks first, and a
+  // refused value keeps the page. When the wizard stays on the page the focus goes back to
+  // the field.
+  void Navigate(const std::function<void()>& step);
   void OnNext();
   void OnBack();
   void OnFinish();
+  void OnHeaderBandClicked();
   // The version text on the open page was clicked: after OK the frame and the open page take
   // the new looks at once, the other pages when next shown.
   void RunSkinSelection();

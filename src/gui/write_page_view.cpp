@@ -13,9 +13,10 @@ namespace orvant::gui {
 
 namespace {
 
-// The caption's carriage return starts the button's second line.
+// The caption's carriage return starts the button's second line; the file name on it is
+// system text.
 QString ButtonCaption(const std::string& caption) {
-  QString text = ToQt(caption);
+  QString text = SystemTextToQt(caption);
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
@@ -60,7 +61,9 @@ WritePageView::WritePageView(CModemWizardSheet& sheet, QWidget* parent)
 void WritePageView::Refresh() {
   PageView::Refresh();
   const WritePageControls& controls = sheet_.write_page.Controls();
-  save_->setText(ButtonCaption(controls.save_caption));
+  // A long file name is shortened on the button; the tooltip names the whole path.
+  save_->SetCaption(ButtonCaption(controls.save_caption),
+                    SystemTextToQt(sheet_.app.current_file_path));
   write_->setEnabled(controls.write_enabled);
 }
 

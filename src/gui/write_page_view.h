@@ -2,9 +2,9 @@
 
 #include "gui/page_view.h"
 
-class QToolButton;
-
 namespace orvant::gui {
+
+class LargeButton;
 
 // The save/write page: the header band and four large buttons, "Save Configuration File" (with
 // the file's name on a second line), "Save Configuration File As", "Run Terminal Emulator" and
@@ -17,10 +17,10 @@ class WritePageView : public PageView {
   void Refresh() override;
 
  private:
-  QToolButton* save_ = nullptr;
-  QToolButton* save_as_ = nullptr;
-  QToolButton* terminal_ = nullptr;
-  QToolButton* write_ = nullptr;
+  LargeButton* save_ = nullptr;
+  LargeButton* save_as_ = nullptr;
+  LargeButton* terminal_ = nullptr;
+  LargeButton* write_ = nullptr;
 };
 
 }  // namespace orvant::gui

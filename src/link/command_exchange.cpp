@@ -7,8 +7,9 @@
 #include "app/clock.h"
 #include "app/ui.h"
 #include "link/accessing_modem_dialog.h"
+#include "model/text_encoding.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/text_format.h"
 
 namespace orvant {
 
@@ -78,8 +79,10 @@ int32_t CommandExchange::SendCommand(CSerialCommPort& port, std::string_view com
   if (!outcome.failed) {
     return 0;
   }
+  // Messages are system text (UTF-8); the command and the reply are the modem's bytes.
   ui_.ShowMessage(FormatText(msg::kSendFailedWithReply, std::string(item).c_str(),
-                             std::string(command).c_str(), outcome.reply.c_str()));
+                             Windows1252ToUtf8(command).c_str(),
+                             Windows1252ToUtf8(outcome.reply).c_str()));
   return 1;
 }
 
@@ -94,8 +97,8 @@ std::string CommandExchange::QueryCommand(CSerialCommPort& port, std::string_vie
   progress.SetStatus(StatusLine(msg::kReadingPrefix, item));
   Outcome outcome = Exchange(port, command, kind, settle_ms, progress);
   if (outcome.failed) {
-    ui_.ShowMessage(
-        FormatText(msg::kQueryFailed, std::string(item).c_str(), std::string(command).c_str()));
+    ui_.ShowMessage(FormatText(msg::kQueryFailed, std::string(item).c_str(),
+                               Windows1252ToUtf8(command).c_str()));
   }
   return std::move(outcome.reply);
 }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "link/serial_port.h"
+#include "model/com_settings.h"
 #include "res/commands.h"
-#include "wizard/com_settings.h"
 
 namespace orvant {
 

@@ -17,8 +17,8 @@
 
 #include "app/paths.h"
 #include "link/termios_line.h"
+#include "model/text_format.h"
 #include "res/messages.h"
-#include "wizard/text_format.h"
 
 namespace orvant {
 namespace {
@@ -224,6 +224,17 @@ std::vector<PortRow> PortRows(const PortMapping& saved, const std::vector<std::s
     row.source_text = PortSourceText(row.in_use.source, index);
     row.editable = row.in_use.source != PortSource::Environment;
     rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<PortRow> PortRows(const PortMapping& chosen, const PortMapping& on_disk,
+                              const std::vector<std::string>& found) {
+  std::vector<PortRow> rows = PortRows(chosen, found);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (rows[index].in_use.source == PortSource::Saved && chosen[index] != on_disk[index]) {
+      rows[index].source_text = "chosen, not saved";
+    }
   }
   return rows;
 }

@@ -65,6 +65,10 @@ struct PortRow {
   bool editable = true;  // false while the environment decides for this index
 };
 std::vector<PortRow> PortRows(const PortMapping& saved, const std::vector<std::string>& found);
+// The rows for a mapping the person has chosen in the dialog but that is not on disk yet (or
+// whose save failed): a row whose choice differs from what is saved reads "chosen, not saved".
+std::vector<PortRow> PortRows(const PortMapping& chosen, const PortMapping& on_disk,
+                              const std::vector<std::string>& found);
 
 // "environment (ORVANT_COM3)", "saved", "found" or "not assigned".
 std::string PortSourceText(PortSource source, int index);

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "link/printable_bytes.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "model/visible_bytes.h"
 
 namespace orvant {
 
@@ -75,7 +75,7 @@ void LineLog::Record(std::string_view device, char direction, std::string_view b
   line += ' ';
   line += direction;
   line += ' ';
-  line += PrintableBytes(bytes);
+  line += VisibleBytes(bytes, kLineLogForm);
   WriteLine(line);
 }
 

@@ -20,8 +20,8 @@ namespace orvant {
 //   09:26:53.120 /dev/ttyUSB0 > +++
 //   09:26:54.321 /dev/ttyUSB0 < \r\nOK\r\n
 //
-// The bytes are shown as PrintableBytes shows them. Several jobs (one per port) may log into
-// one file at once: each line is written whole.
+// The bytes are shown in kLineLogForm, as the simulated modem's log shows them. Several jobs (one
+// per port) may log into one file at once: each line is written whole.
 class LineLog {
  public:
   // Milliseconds since the epoch, local time of day taken from them.

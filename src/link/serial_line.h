@@ -121,6 +121,9 @@ class LineProvider {
   // Why the last OpenLine answered nullptr, in plain words from the system ("Permission
   // denied ..."); empty when there is nothing to add.
   virtual std::string LastOpenError() { return {}; }
+  // How messages name the port of a COM index when that is not "COM1" ... "COM9" (lines for one
+  // device the person named give that device); empty for the COM name.
+  virtual std::string NameInMessages(uint8_t /*port_index*/) { return {}; }
 };
 
 }  // namespace orvant

@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "model/text_format.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/text_format.h"
 
 namespace orvant {
 namespace {
@@ -125,7 +125,10 @@ CSerialCommPort::~CSerialCommPort() {
 }
 
 bool CSerialCommPort::Open(const COXSerialCommConfig& config, COXSerialCommException* error) {
-  const std::string port_name = config.PortName();
+  std::string port_name = lines_.NameInMessages(config.port_index);
+  if (port_name.empty()) {
+    port_name = config.PortName();
+  }
   if (error != nullptr) {
     error->Set(COXSerialCommException::kNone, port_name);
     error->SetDetail({});

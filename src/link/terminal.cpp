@@ -3,9 +3,9 @@
 #include "app/clock.h"
 #include "app/ui.h"
 #include "link/command_exchange.h"
+#include "model/modem_model.h"
 #include "res/commands.h"
 #include "res/messages.h"
-#include "wizard/modem_model.h"
 
 namespace orvant {
 
@@ -83,6 +83,8 @@ bool TerminalSession::Open(const ComSettings& com, int32_t model) {
   }
   microcontroller_mode_ = 0;
   exit_requested_ = 0;
+  line_failed_ = false;
+  line_error_message_.clear();
   return true;
 }
 
@@ -95,6 +97,7 @@ void TerminalSession::Send(const std::string& entry) {
   try {
     Transmit(command);
   } catch (const COXSerialCommException& error) {
+    line_failed_ = true;
     ui_.ShowError(error.Message());
   }
   AddToHistory(command);
@@ -143,8 +146,10 @@ std::size_t TerminalSession::Tick() {
   std::size_t waiting = 0;
   try {
     waiting = port_.GetBytesWaiting();
-  } catch (const COXSerialCommException&) {
-    waiting = 0;  // a line error: cleared by now, nothing to say
+  } catch (const COXSerialCommException& error) {
+    waiting = 0;  // a line error: cleared by now, nothing to say in the window
+    line_failed_ = true;
+    line_error_message_ = error.Message();
   }
   if (waiting == 0) {
     return 0;
@@ -153,6 +158,7 @@ std::size_t TerminalSession::Tick() {
   try {
     text.resize(port_.Read(text.data(), waiting));
   } catch (const COXSerialCommException& error) {
+    line_failed_ = true;
     ui_.ShowError(error.Message());
     return 0;
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "link/serial_port.h"
-#include "wizard/com_settings.h"
+#include "model/com_settings.h"
 
 namespace orvant {
 
@@ -76,6 +76,11 @@ class TerminalSession {
   // The text received since the last line end.
   const std::string& PendingLine() const { return received_.text; }
   const CSerialCommPort& port() const { return port_; }
+  // Whether the line failed since the port was opened: a failed read or write (the person was
+  // told) or a line error such as a framing error or an overrun (the window keeps quiet about
+  // those; line_error_message() says what it was).
+  bool line_failed() const { return line_failed_; }
+  const std::string& line_error_message() const { return line_error_message_; }
 
  private:
   void Transmit(const std::string& command);
@@ -96,6 +101,8 @@ class TerminalSession {
   std::string button_text_;
   int32_t microcontroller_mode_ = 0;
   int32_t exit_requested_ = 0;
+  bool line_failed_ = false;
+  std::string line_error_message_;
 };
 
 // The terminal's port settings: the user's, except that on the leased-line and advanced 56K

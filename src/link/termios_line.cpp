@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "link/termios2_speed.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 
 namespace orvant {
 namespace {
@@ -186,9 +186,16 @@ std::string OpenFailureText(const std::string& path, int error) {
           "(for example: sudo usermod -aG %s $USER, then log in again).",
           path.c_str(), group.c_str(), group.c_str());
     }
-    case ENOENT:
     case ENODEV:
     case ENXIO:
+      // A device node that is there but has nothing behind it (a removed adapter's node, or
+      // /dev/tty without a controlling terminal) does exist: say what the system said.
+      if (struct stat info{}; stat(path.c_str(), &info) == 0) {
+        return FormatText("%s: %s. It is not a serial port that can be opened here.", path.c_str(),
+                          std::strerror(error));
+      }
+      [[fallthrough]];
+    case ENOENT:
       return FormatText("%s does not exist. Is the serial adapter plugged in?", path.c_str());
     case EBUSY:
       return FormatText("%s is in use by another program.", path.c_str());

@@ -77,6 +77,14 @@ inline constexpr std::string_view kFileNotFound = "File not found: ";
 inline constexpr std::string_view kConfigurationNotOpened =
     "The configuration could not be read from %s:\n%s";
 
+// The wizard's own help window, used when no help file lies beside the program.
+inline constexpr std::string_view kHelpUserGuide = "User Guide";
+// A document that is not installed: its title, this, its file name, the second part, then one
+// line per folder searched.
+inline constexpr std::string_view kHelpDocumentMissing = " could not be found: no file ";
+inline constexpr std::string_view kHelpDocumentMissingFolders =
+    " in any of the folders where the wizard looks for it:";
+
 // Configuration file dialog (open and save as).
 inline constexpr std::string_view kFileDialogDescriptionLabel = "Description:";
 inline constexpr std::string_view kConfigurationFileExtension = "qmx";
@@ -298,6 +306,8 @@ inline constexpr std::string_view kComNote =
 // Validation lines.
 inline constexpr std::string_view kComInvalidBaudRate = "* Invalid baud rate selected.\n";
 inline constexpr std::string_view kComNoBaudRate = "* No baud rate selected.\n";
+// A port index outside COM1 ... COM9 (possible from a hand-edited configuration file).
+inline constexpr std::string_view kComInvalidPort = "* Invalid COM port selected.\n";
 inline constexpr std::string_view kComInvalidCombinationsSelfDial =
     "* The following communications combinations are not valid: (8S1, 8S2, 8M1, 8M2, 8E2, 8O2, "
     "7N1).\n";
@@ -364,6 +374,17 @@ inline constexpr std::string_view kModemAutodetectSpeedReset =
     "* Autodetect speed has been reset to 9600.\n";
 // A number of rings outside the list (possible from a hand-edited configuration file).
 inline constexpr std::string_view kModemRingsOutOfRange = "* Rings must be between 1 and 255.\n";
+// A text that goes to the modem as it is, holding a control character (possible from a
+// hand-edited or damaged configuration file): the field's name fills in.
+inline constexpr std::string_view kFieldHoldsControlCharacters =
+    "* %s cannot contain control characters.\n";
+inline constexpr std::string_view kFieldPhoneNumber1 = "Phone Number 1";
+inline constexpr std::string_view kFieldPhoneNumber2 = "Phone Number 2";
+inline constexpr std::string_view kFieldUserCommand = "User-Defined \"AT\" String";
+inline constexpr std::string_view kFieldValidationPassword = "Current Password";
+inline constexpr std::string_view kFieldNewPassword = "New Password";
+inline constexpr std::string_view kFieldLocationPassword = "Location Password";
+inline constexpr std::string_view kFieldCallbackPhoneNumber = "Callback Phone Number";
 
 // ---------------------------------------------------------------------------------------------
 // Self-dial page.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 
 namespace orvant {
 namespace {

@@ -13,7 +13,8 @@
 #include <cstring>
 
 #include "link/termios2_speed.h"
-#include "wizard/text_format.h"
+#include "model/text_format.h"
+#include "model/visible_bytes.h"
 
 namespace orvant {
 namespace {
@@ -193,7 +194,8 @@ void PtyServer::LogBytes(char direction, std::string_view bytes) {
   if (log_ == nullptr) {
     return;
   }
-  const std::string text = direction == '!' ? std::string(bytes) : PrintableBytes(bytes);
+  const std::string text =
+      direction == '!' ? std::string(bytes) : VisibleBytes(bytes, kLineLogForm);
   std::fprintf(log_, "%8lld %c %s\n", static_cast<long long>(clock_.NowMs() - log_start_ms_),
                direction, text.c_str());
   std::fflush(log_);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/clock.h"
-#include "link/printable_bytes.h"
 #include "sim/simulated_modem.h"
 
 namespace orvant {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 
 namespace orvant {
 namespace {

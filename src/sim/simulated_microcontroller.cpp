@@ -3,8 +3,8 @@
 #include <limits>
 #include <numeric>
 
-#include "config/command_encoders.h"
-#include "config/rs485_setup_string.h"
+#include "protocol/command_encoders.h"
+#include "protocol/rs485_setup_string.h"
 
 namespace orvant {
 namespace {

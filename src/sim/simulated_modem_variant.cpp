@@ -1,6 +1,6 @@
 #include "sim/simulated_modem_variant.h"
 
-#include "wizard/text_format.h"
+#include "model/text_format.h"
 
 namespace orvant {
 

@@ -6,10 +6,10 @@
 
 #include "app/paths.h"
 #include "app/ui.h"
+#include "model/text_format.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "wizard/text_format.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant {

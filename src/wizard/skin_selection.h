@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "wizard/list_control.h"
+#include "pages/list_control.h"
 #include "wizard/skins.h"
 
 namespace orvant {

@@ -183,6 +183,13 @@ SaveResult SkinSet::Save(const std::string& path) const {
   return file.Save(path);
 }
 
+std::optional<std::string> ReadBackgroundPicture(const SkinRecord& record) {
+  if (record.background_path.empty()) {
+    return std::nullopt;
+  }
+  return ReadRegularFile(record.background_path, kLargestBackgroundPicture);
+}
+
 std::string SkinFilePath() {
   return ConfigFilePath(std::string(kSkinFileName));
 }

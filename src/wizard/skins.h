@@ -1,13 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "file/profile_file.h"
-#include "wizard/header_band.h"
-#include "wizard/page_ids.h"
+#include "pages/header_band.h"
+#include "pages/page_ids.h"
 
 namespace orvant {
 
@@ -91,6 +93,14 @@ struct SkinRecord {
   int32_t DrawingType() const;
   bool operator==(const SkinRecord&) const = default;
 };
+
+// The largest picture file a background is read from; no picture a page could show is near it.
+inline constexpr std::size_t kLargestBackgroundPicture = 64 * 1024 * 1024;
+
+// The bytes of the record's background picture, or nothing when there is no path or the path
+// does not name a readable regular file of at most kLargestBackgroundPicture bytes: a named
+// pipe, a device or a huge file at that path must not hang the wizard or fill the memory.
+std::optional<std::string> ReadBackgroundPicture(const SkinRecord& record);
 
 // The five uses of the small check and option graphics.
 enum class CheckUse : int { On = 0, Off = 1, Selected = 2, Unselected = 3, Disabled = 4 };

@@ -25,26 +25,7 @@ constexpr std::array<ConfigPageId, 4> kPagesBeforeWritePage = {
 }  // namespace
 
 CModemWizardSheet::CModemWizardSheet(Ui& ui, Clock& clock, LineProvider& lines)
-    : open_page(*this),
-      com_page(*this),
-      self_dial_page(*this),
-      rs485_page(*this),
-      leased_line_page(*this),
-      advanced_page(*this),
-      modem_page(*this),
-      write_page(*this),
-      ui_(ui),
-      clock_(clock),
-      lines_(lines) {}
-
-void CModemWizardSheet::LoadFactoryDefaults() {
-  com.LoadFactoryDefaults(ComSettings{});
-  modem.LoadFactoryDefaults(ModemSettings{});
-  self_dial.LoadFactoryDefaults(SelfDialSettings{});
-  rs485.LoadFactoryDefaults(Rs485Settings{});
-  leased_line.LoadFactoryDefaults(LeasedLineSettings{});
-  advanced.LoadFactoryDefaults(AdvancedSettings{});
-}
+    : WizardPages(ui, clock, lines) {}
 
 WizardPage& CModemWizardSheet::Page(PageId page) {
   return const_cast<WizardPage&>(std::as_const(*this).Page(page));
@@ -149,7 +130,7 @@ bool CModemWizardSheet::Finish() {
   if (!question) {
     return true;
   }
-  return ui_.AskYesNo(std::string(msg::kExitQuestionTitle), *question);
+  return ui().AskYesNo(std::string(msg::kExitQuestionTitle), *question);
 }
 
 bool CModemWizardSheet::ValidatePages(const ConfigPageId* first, const ConfigPageId* last,
@@ -178,24 +159,6 @@ bool CModemWizardSheet::ValidateAllPages() {
   return ValidatePages(kValidationOrder.begin(), kValidationOrder.end(), false);
 }
 
-PageFlags& CModemWizardSheet::Flags(ConfigPageId page) {
-  switch (page) {
-    case ConfigPageId::Com:
-      return com;
-    case ConfigPageId::Modem:
-      return modem;
-    case ConfigPageId::SelfDial:
-      return self_dial;
-    case ConfigPageId::Rs485:
-      return rs485;
-    case ConfigPageId::LeasedLine:
-      return leased_line;
-    case ConfigPageId::Advanced:
-      return advanced;
-  }
-  return com;
-}
-
 namespace {
 
 // The model's own configuration page; models 0 and 1 have none.
@@ -216,20 +179,6 @@ std::optional<ConfigPageId> ModelConfigPage(int32_t model) {
 
 }  // namespace
 
-void CModemWizardSheet::OnConfigurationSaved() {
-  for (ConfigPageId page : kValidationOrder) {
-    Flags(page).saved = 1;
-  }
-}
-
-void CModemWizardSheet::OnConfigurationLoaded() {
-  for (ConfigPageId page : kValidationOrder) {
-    Flags(page).written = 0;
-    Flags(page).saved = 1;
-  }
-  identity.detected = 0;
-}
-
 std::optional<std::string> CModemWizardSheet::ExitQuestion() {
   bool saved = true;
   for (ConfigPageId page : kValidationOrder) {
@@ -246,24 +195,6 @@ std::optional<std::string> CModemWizardSheet::ExitQuestion() {
     return std::string(written ? msg::kExitNotSaved : msg::kExitNotSavedNotWritten);
   }
   return std::string(msg::kExitNotWritten);
-}
-
-void CModemWizardSheet::RunDetectModemDialog() {
-  if (run_detect_dialog_) {
-    run_detect_dialog_();
-  }
-}
-
-void CModemWizardSheet::RunTerminalDialog() {
-  if (run_terminal_dialog_) {
-    run_terminal_dialog_();
-  }
-}
-
-void CModemWizardSheet::NotifyDisplayChanged() {
-  if (display_changed_) {
-    display_changed_();
-  }
 }
 
 }  // namespace orvant

@@ -99,6 +99,64 @@ TEST(HelpRouterTest, ViewerFailureIsReported) {
   EXPECT_EQ(viewer.paths.size(), 1u);
 }
 
+// Records what the router hands to the wizard's own help window.
+struct GuideLog {
+  std::vector<HelpPage> pages;
+  HelpRouter::GuideViewer Viewer() {
+    return [this](const HelpPage& page) {
+      pages.push_back(page);
+      return true;
+    };
+  }
+};
+
+TEST(HelpRouterTest, WithoutAHelpFileTheHelpWindowShowsTheRequestsSection) {
+  TempDir temp;
+  const std::string docs = temp / "share/doc/orvant-wizard";
+  std::filesystem::create_directories(docs);
+  std::filesystem::create_directories(temp / "bin");
+  WriteFile(docs + "/user-guide.md", "# Guide\n## The terminal\n");
+  WriteFile(docs + "/LICENSE", "Apache License\n");
+  ViewerLog viewer;
+  GuideLog guide;
+  HelpRouter router([&] { return temp / "bin/orvant-wizard"; }, viewer.Launcher());
+  router.SetGuideViewer(guide.Viewer());
+
+  EXPECT_TRUE(router.ShowHelpIndex());
+  EXPECT_TRUE(router.ShowHelpContext(kSoftwareLicenceHelpContext));
+  EXPECT_TRUE(router.ShowHelpContext(kTerminalHelpContext));
+
+  EXPECT_TRUE(viewer.paths.empty());
+  ASSERT_EQ(guide.pages.size(), 3u);
+  EXPECT_EQ(guide.pages[0].path, docs + "/user-guide.md");
+  EXPECT_EQ(guide.pages[0].anchor, "");
+  EXPECT_EQ(guide.pages[1].path, docs + "/LICENSE");
+  EXPECT_FALSE(guide.pages[1].markdown);
+  EXPECT_EQ(guide.pages[2].path, docs + "/user-guide.md");
+  EXPECT_EQ(guide.pages[2].anchor, "the-terminal");
+  const std::vector<std::string> folders = {docs, temp / "bin"};
+  EXPECT_EQ(router.DocumentationSearchFolders(), folders);
+}
+
+TEST(HelpRouterTest, TheHelpFileBesideTheProgramGoesFirst) {
+  TempDir temp;
+  WriteFile(temp / "orvant.chm", "help");
+  ViewerLog viewer;
+  GuideLog guide;
+  HelpRouter router([&] { return temp / "orvant-wizard"; }, viewer.Launcher());
+  router.SetGuideViewer(guide.Viewer());
+  EXPECT_TRUE(router.ShowHelpContext(kTerminalHelpContext));
+  EXPECT_EQ(viewer.paths.size(), 1u);
+  EXPECT_TRUE(guide.pages.empty());
+
+  // A desktop without a handler for the help file: the help window takes the request.
+  viewer.result = false;
+  EXPECT_TRUE(router.ShowHelpContext(kTerminalHelpContext));
+  EXPECT_EQ(viewer.paths.size(), 2u);
+  ASSERT_EQ(guide.pages.size(), 1u);
+  EXPECT_EQ(guide.pages[0].anchor, "the-terminal");
+}
+
 // Children of this process that ended and were never reaped.
 int ZombieChildren() {
   int zombies = 0;

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include "app_test_util.h"
@@ -216,8 +218,51 @@ TEST(SingleInstanceTest, DefaultRuntimeFolder) {
     EXPECT_EQ(SingleInstance::DefaultRuntimeDirectory(), "/run/user/1000");
   }
   ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  ScopedEnv temp("TMPDIR", std::nullopt);
   EXPECT_EQ(SingleInstance::DefaultRuntimeDirectory(),
             "/tmp/orvant-wizard-" + std::to_string(geteuid()));
+}
+
+// A runtime folder that cannot be used safely does not turn the guard off: the copies meet in
+// the user's own private folder instead, and only when that cannot be used either is the person
+// told why.
+TEST(SingleInstanceTest, UnsafeRuntimeFolderFallsBackToAPrivateFolder) {
+  TempDir temp;
+  const std::string world_writable = temp / "shared";
+  ASSERT_EQ(mkdir(world_writable.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(world_writable.c_str(), 0777), 0);
+  const std::string a_file = temp / "file";
+  std::ofstream(a_file) << "not a folder";
+  ScopedEnv tmpdir("TMPDIR", temp.path());
+  const std::string fallback = temp / ("orvant-wizard-" + std::to_string(geteuid()));
+  ASSERT_EQ(SingleInstance::FallbackRuntimeDirectory(), fallback);
+
+  for (const std::string& runtime : {world_writable, a_file, temp / "missing/folder"}) {
+    SCOPED_TRACE(runtime);
+    ScopedEnv xdg("XDG_RUNTIME_DIR", runtime);
+    std::string problem;
+    auto first = SingleInstance::Acquire(problem);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(problem, "");
+    EXPECT_TRUE(first->IsPrimary());
+    EXPECT_EQ(first->LockPath(), fallback + "/orvant-wizard.lock");
+    struct stat info {};
+    ASSERT_EQ(stat(fallback.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::string later_problem;
+    auto later = SingleInstance::Acquire(later_problem);
+    ASSERT_TRUE(later && !later->IsPrimary());
+  }
+
+  // The private folder taken by something else (here a world-writable folder).
+  std::filesystem::remove_all(fallback);
+  ASSERT_EQ(mkdir(fallback.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(fallback.c_str(), 0777), 0);
+  ScopedEnv xdg("XDG_RUNTIME_DIR", world_writable);
+  std::string problem;
+  EXPECT_EQ(SingleInstance::Acquire(problem), nullptr);
+  EXPECT_EQ(problem, "neither " + world_writable + " nor " + fallback +
+                         " is a folder of this user's that only this user can write into");
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ TEST_F(CommandsVerbTest, BadCommandLinesShowTheUsage) {
       {"commands", file_, "--firmware", "1.x"},
       {"commands", file_, "--speed", "9600"},
       {"commands", file_, "-m"},
+      {"commands", ""},  // an empty FILE is a mistake of the command line, as for show
   };
   for (const auto& args : cases) {
     std::string line;
@@ -149,12 +150,6 @@ TEST_F(CommandsVerbTest, BadCommandLinesShowTheUsage) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Usage: orvant-cli commands FILE"), std::string::npos);
   }
-}
-
-TEST(ShowCommandTextTest, ControlAndEightBitBytesAreShownAsEscapes) {
-  EXPECT_EQ(ShowCommandText("AT\\N0%E0\r\n"), "AT\\N0%E0\\r\\n");
-  EXPECT_EQ(ShowCommandText(std::string("A\0\x1B\x7F\x80\xFF~", 7)), "A\\x00\\x1B\\x7F\\x80\\xFF~");
-  EXPECT_EQ(ShowCommandText(""), "");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "app/app_test_util.h"
 #include "cli/cli.h"
-#include "cli/output_options.h"
 
 namespace orvant::cli {
 namespace {
@@ -74,13 +73,6 @@ TEST_F(JsonOutputTest, CommandsGivesEverySlotByNameWithItsText) {
   ASSERT_EQ(document["slots"].size(), 14u);
   EXPECT_EQ(document["slots"][0]["name"], "initialisation");
   EXPECT_EQ(document["slots"][0]["text"], "AT&F0W0\r\n");
-}
-
-TEST(ConfigurationTextAsUtf8, TheWindowsCodePageBecomesUnicode) {
-  EXPECT_EQ(ConfigurationTextAsUtf8("AT\r\n"), "AT\r\n");
-  EXPECT_EQ(ConfigurationTextAsUtf8("\xE9\x80\x99\xFF"), "\u00E9\u20AC\u2122\u00FF");
-  // The five bytes the code page leaves out stay themselves (as C1 controls).
-  EXPECT_EQ(ConfigurationTextAsUtf8("\x81"), "\u0081");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "app/clock.h"
 #include "cli/cli.h"
 #include "cli/port_options.h"
+#include "model/modem_model.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
-#include "wizard/modem_model.h"
 
 namespace orvant::cli {
 namespace {

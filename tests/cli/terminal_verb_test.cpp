@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/clock.h"
@@ -71,12 +73,79 @@ TEST_F(TerminalVerbTest, EmptyLineOnlyBeeps) {
   EXPECT_EQ(err.str(), "\a");
 }
 
-TEST_F(TerminalVerbTest, FailedWriteIsReportedAndTheTerminalGoesOn) {
+TEST_F(TerminalVerbTest, FailedWriteIsReportedAndTheTerminalGoesOnButFails) {
   modem.fail_writes_of = "ATI3\r\n";
   modem.Answer("ATE0\r\n", "OK\r\n");
-  EXPECT_EQ(RunTerminal("ATI3\nATE0\n"), 0);
+  EXPECT_EQ(RunTerminal("ATI3\nATE0\n"), 1);
   EXPECT_NE(err.str().find("COM1"), std::string::npos);
   EXPECT_EQ(out.str(), "OK\n");
+}
+
+// Input that brings a line error with it: the error is pending on the line when the first
+// command line is read, after the port was opened.
+class LineErrorOnFirstRead : public std::streambuf {
+ public:
+  LineErrorOnFirstRead(ScriptedModem& modem, std::string text)
+      : modem_(modem), text_(std::move(text)) {}
+
+ protected:
+  int_type underflow() override {
+    if (given_) {
+      return traits_type::eof();
+    }
+    given_ = true;
+    modem_.pending_errors = line_error::kFrame;
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+    return traits_type::to_int_type(text_.front());
+  }
+
+ private:
+  ScriptedModem& modem_;
+  std::string text_;
+  bool given_ = false;
+};
+
+TEST_F(TerminalVerbTest, LineErrorDuringTheRunFailsTheVerbWithOneMessage) {
+  modem.Answer("ATI3\r\n", "OK\r\n", 200);
+  LineErrorOnFirstRead input(modem, "ATI3\n");
+  std::istream in(&input);
+  EXPECT_EQ(cli::Run({"terminal"}, in, out, err), 1);
+  EXPECT_EQ(out.str(), "OK\n");
+  EXPECT_EQ(err.str(), "Serial port error on COM1: framing error on received data.\n");
+}
+
+// A modem that never stops talking (a flood of escape sequences) after the end of the input:
+// the terminal still closes within a few seconds, and none of the bytes acts on the terminal.
+TEST_F(TerminalVerbTest, EndsSoonAfterTheInputWhileTheLineKeepsTalking) {
+  for (int ms = 0; ms < 60000; ms += 20) {
+    modem.Arrive("\x1B[2J\x1B]0;owned\x07", ms);
+  }
+  EXPECT_EQ(RunTerminal("ATI3\n"), 0);
+  EXPECT_LT(clock.NowMs(), 100 + 100 + 3000 + 2 * kTerminalTickMs);
+  EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
+  EXPECT_NE(out.str().find("\\x1B[2J\\x1B]0;owned\\x07"), std::string::npos);
+}
+
+TEST_F(TerminalVerbTest, RawOptionKeepsTheBytesForAFileOrAPipe) {
+  modem.Answer("ATI3\r\n", "\x1B[2J\r\n", 60);
+  EXPECT_EQ(RunTerminal("ATI3\n", {"--raw"}), 0);
+  EXPECT_EQ(out.str(), "\x1B[2J\n");
+}
+
+// With --port the person named a device, not a COM port: messages name that device.
+TEST_F(TerminalVerbTest, MessagesNameTheDeviceGivenWithPort) {
+  class DeviceNamedLines : public ScriptedLines {
+   public:
+    using ScriptedLines::ScriptedLines;
+    std::string NameInMessages(uint8_t) override { return "/dev/ttyUSB7"; }
+  };
+  DeviceNamedLines device_lines{modem};
+  ScopedLinkOverride device_link{device_lines, clock};
+  modem.fail_writes_of = "ATI3\r\n";
+  EXPECT_EQ(RunTerminal("ATI3\n", {"--port", "/dev/ttyUSB7"}), 1);
+  EXPECT_NE(err.str().find("Serial port error on /dev/ttyUSB7"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("COM1"), std::string::npos) << err.str();
+  EXPECT_EQ(SingleDeviceLines("/dev/ttyUSB7").NameInMessages(0), "/dev/ttyUSB7");
 }
 
 TEST_F(TerminalVerbTest, PortThatCannotOpenFailsWithTheTimeoutMessage) {

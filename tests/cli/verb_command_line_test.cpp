@@ -9,7 +9,8 @@
 namespace orvant::cli {
 namespace {
 
-// A verb with every kind of option: FILE, several ports, a value of its own, --json, --log.
+// A verb with every kind of option: FILE, several ports, a value of its own, --json, --raw,
+// --log.
 struct Parsed {
   std::string problem;
   bool help = false;
@@ -26,6 +27,7 @@ Parsed ParseLine(const std::vector<std::string>& args) {
   line.AddPortOptions(VerbCommandLine::PortCount::Several);
   line.AddValueOption("--out", parsed.out, "--out needs a file name");
   line.AddJsonOption();
+  line.AddRawOption();
   line.AddLogOption();
   parsed.problem = line.Parse(args);
   parsed.help = line.HelpAsked();
@@ -38,14 +40,17 @@ Parsed ParseLine(const std::vector<std::string>& args) {
 }
 
 TEST(VerbCommandLine, TakesRepeatedPortsInOrderAndEveryFormOfValue) {
-  const Parsed parsed = ParseLine({"--port", "/dev/ttyUSB1", "a.qmx", "--port=/dev/ttyUSB0",
-                                   "--json", "--log=line.log", "--out", "b.qmx", "--out", "c.qmx"});
+  const Parsed parsed =
+      ParseLine({"--port", "/dev/ttyUSB1", "a.qmx", "--port=/dev/ttyUSB0", "--json",
+                 "--log=line.log", "--out", "b.qmx", "--out", "c.qmx", "--raw"});
   EXPECT_EQ(parsed.problem, "");
   EXPECT_EQ(parsed.ports, (std::vector<std::string>{"/dev/ttyUSB1", "/dev/ttyUSB0"}));
   EXPECT_EQ(parsed.file, "a.qmx");
   EXPECT_TRUE(parsed.output.json);
+  EXPECT_TRUE(parsed.output.raw);
   EXPECT_EQ(parsed.output.log, "line.log");
   EXPECT_EQ(parsed.out, "c.qmx");  // the last one given wins
+  EXPECT_FALSE(ParseLine({"a.qmx"}).output.raw);
   EXPECT_EQ(ParseLine({"a.qmx", "--com", "3", "--com=1"}).ports,
             (std::vector<std::string>{"COM3", "COM1"}));
 }
@@ -57,6 +62,7 @@ TEST(VerbCommandLine, SaysEveryMistakeInItsOwnWords) {
   };
   for (const Case& c : std::vector<Case>{
            {{}, "no configuration FILE given"},
+           {{""}, "no configuration FILE given"},
            {{"a.qmx", "b.qmx"}, "more than one FILE given ('a.qmx', 'b.qmx')"},
            {{"a.qmx", "--fast"}, "unknown option '--fast'"},
            {{"a.qmx", "--fast=yes"}, "unknown option '--fast'"},

@@ -13,9 +13,9 @@
 #include "app/clock.h"
 #include "cli/cli.h"
 #include "cli/port_options.h"
+#include "model/modem_model.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
-#include "wizard/modem_model.h"
 
 namespace orvant::cli {
 namespace {
@@ -220,6 +220,53 @@ TEST_F(WriteVerbTest, NoModemOnThePortWritesNothing) {
   EXPECT_EQ(Write({File(kGeneralPurposeFile)}), 1);
   EXPECT_NE(err_.str().find("no modem was detected on COM1"), std::string::npos) << err_.str();
   EXPECT_TRUE(modem_->Received().empty());
+}
+
+// A self-dialing modem that refuses its memory dump: the detection knew the model by then, but
+// its chain failed; the write stops there with the one message of that failure.
+TEST_F(WriteVerbTest, AFailedDetectionExchangeStopsTheWriteWithOneMessage) {
+  SimulatedFaults refused_dump;
+  refused_dump.commands.push_back({FaultKind::Error, "M", 0, -1});
+  Attach({SelfDialing, "Rev 2", 0x0106}, refused_dump);
+  EXPECT_EQ(Write({File("[Modem Settings]\r\nModem Type=ORVANT-2 (PLC Self-Dialing Modem)\r\n")}),
+            1);
+  EXPECT_FALSE(GeneralWriteSent());
+  const std::string err = err_.str();
+  EXPECT_EQ(err.rfind("ERROR: Problems encountered while sending ", 0), 0u) << err;
+  EXPECT_EQ(err.find("ERROR", 1), std::string::npos) << err;
+  EXPECT_EQ(err.find("orvant-cli write:"), std::string::npos) << err;
+}
+
+// What a damaged or hand-edited file can hold that must never reach the modem: a port index
+// outside COM1 ... COM9 (said once, before any port is opened), a NUL or a line end in a
+// phone number (said by the page's check, nothing sent).
+TEST_F(WriteVerbTest, DamagedFileValuesAreReportedBeforeAnythingIsSent) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string err;
+  };
+  const std::string header = "[Modem Settings]\r\nModem Type=ORVANT-1 (Industrial Modem)\r\n";
+  const std::vector<Case> cases = {
+      {"largest index", header + "[COM Settings]\r\nDevice=2147483647\r\n",
+       "names no COM port from COM1 to COM9 (Device=2147483647); give the port with --com or "
+       "--port\n"},
+      {"negative index", header + "[COM Settings]\r\nDevice=-5\r\n",
+       "names no COM port from COM1 to COM9 (Device=-5); give the port with --com or --port\n"},
+      {"NUL in a phone number",
+       header + "[Self-Dial Settings]\r\nPhone Number1=555" + std::string(1, '\0') + "1234\r\n",
+       "* Phone Number 1 cannot contain control characters.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    out_.str("");
+    err_.str("");
+    Attach({GeneralPurpose, "Rev 2", 0});
+    EXPECT_EQ(Write({File(c.file)}), 1);
+    EXPECT_FALSE(GeneralWriteSent());
+    EXPECT_NE(err_.str().find(c.err), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find("COM-"), std::string::npos) << err_.str();
+  }
 }
 
 TEST_F(WriteVerbTest, AWrongCommandLineIsExplained) {

@@ -118,7 +118,7 @@ TEST_F(ConfigurationFileTest, EveryValueComesBackInALaterRun) {
 
   OtherSheet later;
   LoadConfiguration(later.sheet, Path());
-  EXPECT_EQ(ConfigurationFromSheet(later.sheet), ConfigurationFromSheet(sheet));
+  EXPECT_EQ(later.sheet.CurrentConfiguration(), sheet.CurrentConfiguration());
   EXPECT_EQ(later.sheet.identity.model, Rs485Port);
   EXPECT_EQ(later.sheet.open_page.ModemTypeText(), ModelDisplayName(Rs485Port));
   EXPECT_EQ(later.sheet.open_page.CountryText(), "Canada");
@@ -144,6 +144,7 @@ TEST_F(ConfigurationFileTest, FactoryConfigurationFileLayout) {
             "[Modem Settings]\r\n"
             "Modem Type=\r\n"
             "Description=\r\n"
+            "Description Lines=1\r\n"
             "Country=\r\n"
             "Power Save=FALSE\r\n"
             "Power Save Time=5\r\n"
@@ -214,7 +215,7 @@ TEST_F(ConfigurationFileTest, LineBreaksInSingleLineFieldsNeverReachTheFile) {
   EXPECT_EQ(later.sheet.advanced.current.validation_password, "password");
 }
 
-// ---- Escaped texts ----------------------------------------------------------------------------
+// ---- Escaped texts (the ID message; the description of earlier versions) ----------------------
 
 struct EscapeCase {
   const char* name;
@@ -248,6 +249,162 @@ TEST(EscapedTextTest, DescriptionWithTypedBackslashSequencesRoundTrips) {
     EXPECT_EQ(UnescapeDescription(EscapeDescription(text)), text);
     EXPECT_EQ(EscapeDescription(text).find_first_of("\r\n"), std::string::npos);
   }
+}
+
+// ---- The description --------------------------------------------------------------------------
+
+struct DescriptionFileCase {
+  const char* name;
+  std::string modem_settings;  // the lines of [Modem Settings] that hold the description
+  std::string description;     // what the load, the preview and a later save all take from it
+};
+
+class DescriptionFileTest : public ConfigurationFileTest,
+                            public ::testing::WithParamInterface<DescriptionFileCase> {};
+
+// Windows writes the description as typed and reads it so; files of earlier versions of this
+// wizard hold it escaped; this wizard writes each line as typed and counts them.
+TEST_P(DescriptionFileTest, LoadsAndPreviewsTheDescriptionTheFileHolds) {
+  const DescriptionFileCase& c = GetParam();
+  WriteBytes(Path(), "[Modem Settings]\r\nModem Type=\r\n" + c.modem_settings + "Country=\r\n");
+  LoadConfiguration(sheet, Path());
+  EXPECT_EQ(sheet.app.description, c.description);
+  EXPECT_EQ(ReadConfigurationDescription(Path()), c.description);
+
+  // Saved again and loaded by a later run: the same description.
+  ASSERT_TRUE(SaveConfiguration(sheet, Path("again.qmx")));
+  OtherSheet later;
+  LoadConfiguration(later.sheet, Path("again.qmx"));
+  EXPECT_EQ(later.sheet.app.description, c.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DescriptionFileTest,
+    ::testing::Values(
+        // Written by the Windows wizard: every value as typed.
+        DescriptionFileCase{"WindowsPaths",
+                            "Description=Panel in C:\\Projects\\north, share \\\\srv\\new\r\n",
+                            "Panel in C:\\Projects\\north, share \\\\srv\\new"},
+        DescriptionFileCase{"WindowsSingleBackslash", "Description=Site C:\\Plant\r\n",
+                            "Site C:\\Plant"},
+        DescriptionFileCase{"WindowsNewAndRackFolders", "Description=C:\\new\\rack\r\n",
+                            "C:\\new\\rack"},
+        DescriptionFileCase{"WindowsReportsFolder", "Description=Logs in \\reports\r\n",
+                            "Logs in \\reports"},
+        DescriptionFileCase{"WindowsServerShare", "Description=\\\\nas\\new\r\n", "\\\\nas\\new"},
+        DescriptionFileCase{"WindowsDoubledAfterServer", "Description=see \\\\srv\\\\north\r\n",
+                            "see \\\\srv\\\\north"},
+        DescriptionFileCase{"WindowsPlainText", "Description=Pump station 7\r\n", "Pump station 7"},
+        DescriptionFileCase{"Missing", "", ""},
+        // Written by earlier versions of this wizard: line breaks as \n, backslashes doubled.
+        DescriptionFileCase{"EarlierFormLines", "Description=Pump station 7\\r\\nNorth field\r\n",
+                            "Pump station 7\r\nNorth field"},
+        DescriptionFileCase{"EarlierFormLineFeeds", "Description=Pump 7\\nNorth\\n\r\n",
+                            "Pump 7\r\nNorth\r\n"},
+        DescriptionFileCase{"EarlierFormBackslash", "Description=Site C:\\\\Plant\r\n",
+                            "Site C:\\Plant"},
+        DescriptionFileCase{"EarlierFormPathOnSecondLine",
+                            "Description=Pump station 7\\r\\nC:\\\\new\\\\site\\r\\n\r\n",
+                            "Pump station 7\r\nC:\\new\\site\r\n"},
+        DescriptionFileCase{"EarlierFormServer", "Description=\\\\\\\\srv\\\\new\r\n",
+                            "\\\\srv\\new"},
+        // Written by this wizard: one key per line, and their number.
+        DescriptionFileCase{"Lines",
+                            "Description=Panel C:\\new\r\nDescription 2=\\\\srv\\rack\r\n"
+                            "Description 3=\r\nDescription Lines=3\r\n",
+                            "Panel C:\\new\r\n\\\\srv\\rack\r\n"},
+        DescriptionFileCase{"OneLineThatLooksEscaped",
+                            "Description=Pump 7\\r\\nNorth\r\nDescription Lines=1\r\n",
+                            "Pump 7\\r\\nNorth"},
+        DescriptionFileCase{"LinesInAnyOrderAndCase",
+                            "DESCRIPTION LINES=2\r\ndescription 2=second\r\nDescription=first\r\n",
+                            "first\r\nsecond"},
+        // A count beyond the keys there are stops at the first missing line.
+        DescriptionFileCase{"CountBeyondTheLines",
+                            "Description=first\r\nDescription 2=second\r\n"
+                            "Description Lines=2000000000\r\n",
+                            "first\r\nsecond"},
+        DescriptionFileCase{"CountBelowOne", "Description=only\r\nDescription Lines=-4\r\n",
+                            "only"}),
+    CaseName<DescriptionFileCase>);
+
+TEST_F(ConfigurationFileTest, DescriptionIsStoredAsTypedOneLinePerKey) {
+  struct Case {
+    std::string description;
+    std::string stored;  // the description's lines of [Modem Settings]
+  };
+  for (const Case& c : {
+           Case{"Site C:\\Plant", "Description=Site C:\\Plant\r\nDescription Lines=1\r\n"},
+           Case{"Pump 7\r\nC:\\new\\rack\r\n",
+                "Description=Pump 7\r\nDescription 2=C:\\new\\rack\r\nDescription 3=\r\n"
+                "Description Lines=3\r\n"},
+           // Blanks at a line's ends are kept inside quotes, which every reader removes.
+           Case{" indented\r\nlast ",
+                "Description=\" indented\"\r\nDescription 2=\"last \"\r\nDescription Lines=2\r\n"},
+       }) {
+    sheet.app.description = c.description;
+    ASSERT_TRUE(SaveConfiguration(sheet, Path()));
+    const std::string bytes = ReadBytes(Path());
+    EXPECT_NE(bytes.find("Modem Type=\r\n" + c.stored + "Country="), std::string::npos) << bytes;
+    // The Windows wizard reads "Description" alone: the first line as typed.
+    EXPECT_EQ(ProfileFile::Load(Path()).GetString("Modem Settings", "Description", ""),
+              DescriptionLines(c.description).front());
+    OtherSheet later;
+    LoadConfiguration(later.sheet, Path());
+    EXPECT_EQ(later.sheet.app.description, c.description);
+  }
+}
+
+TEST_F(ConfigurationFileTest, OtherLineBreaksComeBackAsCrLf) {
+  sheet.app.description = "a\nb\rc\r\n";
+  ASSERT_TRUE(SaveConfiguration(sheet, Path()));
+  LoadConfiguration(sheet, Path());
+  EXPECT_EQ(sheet.app.description, "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(ConfigurationFileTest, WindowsSaveOverOurFileLeavesItsFirstLine) {
+  sheet.app.description = "Pump 7\r\nNorth field";
+  ASSERT_TRUE(SaveConfiguration(sheet, Path()));
+  // The Windows wizard clears [Modem Settings] and writes its own keys back.
+  ProfileFile windows = ProfileFile::Load(Path());
+  const std::string first_line = windows.GetString("Modem Settings", "Description", "");
+  windows.DeleteSection("Modem Settings");
+  windows.WriteString("Modem Settings", "Description", first_line);
+  ASSERT_TRUE(windows.Save(Path()).ok);
+
+  LoadConfiguration(sheet, Path());
+  EXPECT_EQ(sheet.app.description, "Pump 7");
+}
+
+TEST(DescriptionFormTest, TellsTheEarlierEscapedFormFromAValueAsTyped) {
+  struct Case {
+    std::string value;
+    bool earlier;
+  };
+  for (const Case& c : {
+           Case{"Pump 7\\nNorth", true}, Case{"Pump 7\\r\\nNorth", true},
+           Case{"Site C:\\\\Plant", true}, Case{"(\\\\\\\\srv\\\\share)", true},
+           Case{"Pump 7", false},                  // nothing escaped
+           Case{"C:\\Plant", false},               // no escape the earlier form made
+           Case{"a\\tb", false},                   // ditto
+           Case{"end\\", false},                   // ditto
+           Case{"D:\\rack", false},                // a lone "\r" was never a line break there
+           Case{"Pump\\r7", false},                // ditto
+           Case{"C:\\new", false},                 // a drive's separator
+           Case{"logs on x:\\north", false},       // ditto
+           Case{"\\\\nas\\new", false},            // a server's name
+           Case{"share \"\\\\nas\", yes", false},  // ditto
+           Case{"BC:\\new", true},                 // no drive: a line ending in "BC:"
+       }) {
+    EXPECT_EQ(InEarlierDescriptionForm(c.value), c.earlier) << c.value;
+  }
+}
+
+TEST(DescriptionFormTest, SplitsAtEveryKindOfLineBreak) {
+  EXPECT_EQ(DescriptionLines(""), std::vector<std::string>{""});
+  EXPECT_EQ(DescriptionLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(DescriptionLines("a\r\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(DescriptionLines("\r\r\n"), (std::vector<std::string>{"", "", ""}));
 }
 
 // ---- Reading files ----------------------------------------------------------------------------
@@ -327,7 +484,7 @@ TEST_F(ConfigurationFileTest, LongTextIsCutTo1023Characters) {
 
 // The same configuration as Windows may have written it: another section order, other letter
 // case, blanks around "=", comments and blank lines, CR LF line ends.
-std::string WindowsStyleFile(const ConfigurationFile& config) {
+std::string WindowsStyleFile(const Configuration& config) {
   std::map<std::string, std::vector<const ConfigurationEntry*>, std::greater<>> sections;
   const std::vector<ConfigurationEntry> entries = ConfigurationEntries(config);
   for (const ConfigurationEntry& entry : entries) {
@@ -349,12 +506,12 @@ std::string WindowsStyleFile(const ConfigurationFile& config) {
 
 TEST_F(ConfigurationFileTest, FileWrittenTheWindowsWayLoadsTheSameValues) {
   FillEveryValue(sheet);
-  const ConfigurationFile config = ConfigurationFromSheet(sheet);
+  const Configuration config = sheet.CurrentConfiguration();
   WriteBytes(Path(), WindowsStyleFile(config));
 
   OtherSheet later;
   LoadConfiguration(later.sheet, Path());
-  EXPECT_EQ(ConfigurationFromSheet(later.sheet), config);
+  EXPECT_EQ(later.sheet.CurrentConfiguration(), config);
 }
 
 struct BadFileCase {
@@ -369,7 +526,7 @@ TEST_P(NotAConfigurationFileTest, LoadsFactoryValues) {
   FillEveryValue(sheet);
   WriteBytes(Path(), GetParam().bytes);
   LoadConfiguration(sheet, Path());
-  EXPECT_EQ(ConfigurationFromSheet(sheet), FactoryConfiguration(sheet));
+  EXPECT_EQ(sheet.CurrentConfiguration(), sheet.FactoryConfiguration());
   EXPECT_EQ(sheet.identity.model, NoModel);
   EXPECT_TRUE(ui.events.empty());
 }
@@ -393,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigurationFileTest, MissingFileLoadsFactoryValues) {
   FillEveryValue(sheet);
   LoadConfiguration(sheet, Path("absent.qmx"));
-  EXPECT_EQ(ConfigurationFromSheet(sheet), FactoryConfiguration(sheet));
+  EXPECT_EQ(sheet.CurrentConfiguration(), sheet.FactoryConfiguration());
 }
 
 // ---- Saving over a file -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -392,6 +393,99 @@ TEST_F(ProfileDiskTest, FailedSaveLeavesOldFileAndNoTemporaryFile) {
     EXPECT_EQ(ReadAll(path), old_bytes);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"config.qmx"});
   }
+}
+
+// What may stand at a save's path: a save writes only onto a regular file the user may write or
+// a new name, and leaves anything else exactly as it was.
+TEST_F(ProfileDiskTest, SaveRefusesWhatIsNotAWritableRegularFile) {
+  struct Refusal {
+    const char* name;
+    std::function<bool(const std::string&)> make;  // false: cannot be made here
+    const char* reason;
+  };
+  const std::vector<Refusal> refusals = {
+      {"named pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; },
+       "It is a named pipe, not a regular file; it was left as it is"},
+      // A copy of /dev/null; only root may make device nodes.
+      {"device node",
+       [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       "It is a device, not a regular file; it was left as it is"},
+      {"folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
+       "It is a folder, not a regular file; it was left as it is"},
+      {"symbolic link to a missing file",
+       [this](const std::string& p) { return symlink(PathOf("gone.qmx").c_str(), p.c_str()) == 0; },
+       "It is a symbolic link to a missing file; the link was left as it is"},
+      // Read-only even to root, as the read-only attribute is on Windows.
+      {"read-only file",
+       [](const std::string& p) {
+         std::ofstream(p, std::ios::binary) << "[S]\r\nk=old\r\n";
+         return chmod(p.c_str(), 0444) == 0;
+       },
+       "The file is read-only"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    const std::string path = PathOf("target.qmx");
+    if (!refusal.make(path)) {
+      continue;
+    }
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+
+    EXPECT_EQ(SaveProblem(path), refusal.reason);
+    const SaveResult result = WriteFileAtomically(path, "[S]\r\nk=new\r\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, refusal.reason);
+
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"target.qmx"});
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(ProfileDiskTest, SaveOfTheLongestLegalNameSucceeds) {
+  const std::string name(255, 'n');  // NAME_MAX
+  ASSERT_TRUE(WriteFileAtomically(PathOf(name), "[S]\r\n").ok);
+  ASSERT_TRUE(WriteFileAtomically(PathOf(name), "[S]\r\nk=2\r\n").ok);
+  EXPECT_EQ(ReadAll(PathOf(name)), "[S]\r\nk=2\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+}
+
+// As root over another user's file: the saved file is still theirs, with its group and mode.
+TEST_F(ProfileDiskTest, SaveKeepsOwnerAndGroupOfTheFileItReplaces) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a file to another user";
+  }
+  const std::string path = PathOf("theirs.qmx");
+  WriteRaw(path, "[S]\r\nk=1\r\n");
+  ASSERT_EQ(chown(path.c_str(), 4321, 8765), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, "[S]\r\nk=2\r\n").ok);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 8765u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadAll(path), "[S]\r\nk=2\r\n");
+}
+
+TEST_F(ProfileDiskTest, FileFarLargerThanAnyProfileIsNotRead) {
+  const std::string path = PathOf("huge.qmx");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[S]\r\nk=1\r\n";
+  }
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kLargestProfileFile) + 1), 0);
+  EXPECT_EQ(ReadabilityProblem(path),
+            "The file is too large (16777217 bytes; a configuration file is never larger than 16 "
+            "MB)");
+  EXPECT_EQ(ProfileFile::Load(path).Serialize(), "");
+  EXPECT_FALSE(ReadRegularFile(path, kLargestProfileFile).has_value());
+  EXPECT_EQ(ReadRegularFile(path, kLargestProfileFile + 1)->substr(0, 5), "[S]\r\n");
 }
 
 }  // namespace

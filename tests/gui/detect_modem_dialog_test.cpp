@@ -10,14 +10,15 @@
 
 #include "gui/com_page_view.h"
 #include "gui/ports_dialog.h"
+#include "gui/qt_ui.h"
 
 #include "app/clock.h"
-#include "detect/detect_modem_dialog.h"
+#include "model/modem_model.h"
 #include "res/messages.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
-#include "wizard/modem_model.h"
+#include "wizard/detect_modem_dialog.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -125,6 +126,47 @@ class DetectModemDialogTest : public QObject {
     QCOMPARE(ui.Messages(),
              std::vector<std::string>{std::string(msg::kNoModemDetectedSelectModem)});
     QCOMPARE(sheet.identity.model, int32_t{NoModel});
+  }
+
+  // The progress window of the detection belongs to the "Detect Modem" window, so it shows
+  // above it and not behind it with the wizard.
+  void detectionProgressStaysAboveTheDetectWindow() {
+    QtUi ui;
+    VirtualClock clock;
+    SimulatedModem modem({SelfDialing, "Rev 3", 0x0106});
+    SimulatedLines lines(modem, clock);
+    CModemWizardSheet sheet(ui, clock, lines);
+    sheet.LoadFactoryDefaults();
+    sheet.Start();
+    QDialog wizard;
+    wizard.setWindowTitle(QStringLiteral("wizard"));
+    ui.SetParentWindow(&wizard);
+    wizard.show();
+    QStringList owners;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&owners] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() &&
+            widget->windowTitle() == QStringLiteral("Detecting Modem Type") &&
+            widget->parentWidget() != nullptr) {
+          owners << widget->parentWidget()->windowTitle();
+        }
+      }
+    });
+    watch.start();
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog != nullptr);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("detectButton")),
+                        Qt::LeftButton);
+    });
+    RunDetectModemDialog(sheet, &wizard);
+    watch.stop();
+    QCOMPARE(sheet.identity.model, int32_t{SelfDialing});
+    QVERIFY(!owners.isEmpty());
+    owners.removeDuplicates();
+    QCOMPARE(owners, QStringList{QStringLiteral("Detect Modem")});
   }
 
   // The COM page's terminal button runs the sheet's terminal dialog; "Ports..." opens the port

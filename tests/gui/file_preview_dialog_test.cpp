@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "wizard/file_preview.h"
+#include "pages/file_preview.h"
 
 namespace orvant::gui {
 

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,18 +13,24 @@
 #include <memory>
 
 #include "app/clock.h"
+#include "app/help.h"
 #include "file/configuration_file.h"
 #include "gui/detect_modem_dialog_view.h"
 #include "gui/file_preview_dialog.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
+#include "gui/ports_dialog.h"
+#include "gui/skin_selection_dialog.h"
 #include "gui/skin_style.h"
+#include "gui/terminal_dialog.h"
 #include "gui/wizard_window.h"
+#include "link/device_lines.h"
 #include "link/no_lines.h"
+#include "pages/file_preview.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
-#include "wizard/file_preview.h"
+#include "wizard/skin_selection.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -164,6 +171,53 @@ class PageScreenshotsTest : public QObject {
     QApplication::processEvents();
     QVERIFY(!save.DescriptionEdit()->isReadOnly());
     SaveShot(save.grab(), QStringLiteral("file-dialog-save"));
+  }
+
+  // The dialogs without a page of their own, as the user guide shows them: the terminal after
+  // two commands, the Ports dialog with a saved and an environment's device, and the Skin
+  // Selection dialog.
+  void dialogsOfTheGuide() {
+    Tour tour(GeneralPurpose);
+    HelpRouter help;
+    TerminalDialog terminal(tour.ui, tour.clock, tour.lines, tour.sheet.terminal_line, help);
+    QVERIFY(terminal.Open(tour.sheet.com.current, GeneralPurpose));
+    terminal.show();
+    auto* entry = terminal.findChild<QComboBox*>(QStringLiteral("commandEntry"));
+    for (const char* command : {"ATI3", "AT&V"}) {
+      entry->setEditText(QLatin1String(command));
+      QTest::mouseClick(terminal.findChild<QPushButton*>(QStringLiteral("sendButton")),
+                        Qt::LeftButton);
+      QTest::qWait(150);
+    }
+    SaveShot(terminal.grab(), QStringLiteral("dialog-terminal"));
+    terminal.reject();
+
+    QTemporaryDir config;
+    const QByteArray config_home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    PortMapping saved;
+    saved[0] = "/dev/ttyUSB0";
+    saved[1] = "/dev/serial/by-id/usb-FTDI_FT232R_A502-if00-port0";
+    QVERIFY(SavePortMapping(saved).ok);
+    qputenv("ORVANT_COM3", "/dev/ttyS0");
+    {
+      PortsDialog ports;
+      ports.show();
+      QApplication::processEvents();
+      SaveShot(ports.grab(), QStringLiteral("dialog-ports"));
+    }
+    qunsetenv("ORVANT_COM3");
+    if (config_home.isEmpty()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", config_home);
+    }
+
+    SkinSelectionDialog skins_model(tour.sheet);
+    SkinSelectionDialogView skins(skins_model);
+    skins.show();
+    QApplication::processEvents();
+    SaveShot(skins.grab(), QStringLiteral("dialog-skin-selection"));
   }
 };
 

@@ -13,12 +13,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
 #include <memory>
 
 #include "app/app_test_util.h"
 #include "app/clock.h"
 #include "app/paths.h"
-#include "detect/detect_modem_dialog.h"
 #include "gui/backgrounds.h"
 #include "gui/check_graphics.h"
 #include "gui/detect_modem_dialog_view.h"
@@ -29,6 +29,7 @@
 #include "gui/wizard_window.h"
 #include "support/recording_ui.h"
 #include "support/sheet_fixture.h"
+#include "wizard/detect_modem_dialog.h"
 #include "wizard/skin_selection.h"
 #include "wizard/wizard_sheet.h"
 
@@ -281,7 +282,10 @@ class SkinsTest : public QObject {
     };
     const Case cases[] = {{false, true, true, 6},  {false, false, true, 13},
                           {true, true, true, 14},  {true, false, true, 15},
-                          {false, true, false, 3}, {true, false, false, 3}};
+                          {false, true, false, 3}, {false, false, false, 3},
+                          {true, true, false, 3},  {true, false, false, 3}};
+    // A disabled box keeps its grey and still tells ticked from clear.
+    std::map<std::pair<bool, bool>, QImage> disabled;
     for (const Case& c : cases) {
       std::unique_ptr<QAbstractButton> button;
       if (c.option_button) {
@@ -297,12 +301,24 @@ class SkinsTest : public QObject {
       QImage expected(16, 16, QImage::Format_RGB32);
       expected.fill(button->palette().color(QPalette::Window));
       QPainter painter(&expected);
-      painter.drawImage(0, 0, CheckGraphicImage(c.position));
+      painter.drawImage(0, 0,
+                        c.enabled ? CheckGraphicImage(c.position)
+                                  : DisabledCheckGraphicImage(c.position, c.checked));
       painter.end();
       QVERIFY2(drawn.pixelColor(8, 8) == expected.pixelColor(8, 8),
                qPrintable(QStringLiteral("graphic %1").arg(c.position)));
       QVERIFY2(drawn.pixelColor(5, 10) == expected.pixelColor(5, 10),
                qPrintable(QStringLiteral("graphic %1").arg(c.position)));
+      if (!c.enabled) {
+        disabled[{c.option_button, c.checked}] = drawn;
+      }
+    }
+    for (const bool option_button : {false, true}) {
+      const QImage& on = disabled[{option_button, true}];
+      const QImage& off = disabled[{option_button, false}];
+      QVERIFY(on != off);
+      // The grey of the disabled graphic stays around the mark.
+      QCOMPARE(on.pixelColor(8, 2), off.pixelColor(8, 2));
     }
   }
 

@@ -18,8 +18,8 @@
 #include "gui/qt_ui.h"
 #include "link/modem_job.h"
 #include "link/scripted_line.h"
+#include "model/modem_model.h"
 #include "support/recording_ui.h"
-#include "wizard/modem_model.h"
 
 namespace orvant::gui {
 
@@ -75,6 +75,28 @@ class TerminalDialogTest : public QObject {
     QCOMPARE(harness.Entry()->itemText(5), QString(150, QLatin1Char('-')));
     QCOMPARE(harness.Entry()->itemText(6), QStringLiteral("ATI3"));
     QCOMPARE(harness.Entry()->currentText(), QString());
+  }
+
+  // The window opens ready for typing; what is typed is what goes out (no entry of the list
+  // completes it), and the lines the modem sends fit the list without scrolling.
+  void typingGoesToTheCommandFieldAndIsSentAsTyped() {
+    Harness<VirtualClock> harness;
+    QVERIFY(harness.Open());
+    harness.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&harness.dialog));
+    QVERIFY(harness.Entry()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("at"));
+    QCOMPARE(harness.Entry()->currentText(), QStringLiteral("AT"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(harness.modem.AllWritten(), std::string("AT\r\n"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ATE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(harness.modem.AllWritten(), std::string("AT\r\nATE\r\n"));
+
+    const QListWidget* lines = harness.Lines();
+    const int widest = lines->fontMetrics().horizontalAdvance(QString(81, QLatin1Char('W')));
+    QVERIFY2(lines->viewport()->width() >= widest,
+             qPrintable(QStringLiteral("%1 < %2").arg(lines->viewport()->width()).arg(widest)));
   }
 
   void pickedPredefinedCommandIsSentWithoutItsNote() {

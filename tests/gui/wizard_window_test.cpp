@@ -3,8 +3,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/clock.h"
+#include "gui/elided_label.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
 #include "gui/wizard_window.h"
@@ -115,6 +117,51 @@ class WizardWindowTest : public QObject {
     QCOMPARE(finished.count(), 0);
     QCOMPARE(harness.ui.events.size(), std::size_t{1});
     QCOMPARE(harness.ui.events[0].title, std::string("Exit Dalmore?"));
+  }
+
+  // No text widens the window: a long file name on the save button is shortened, with the
+  // whole path in its tooltip; a long device name on the COM page likewise.
+  void longTextsDoNotWidenTheWindow() {
+    Harness harness;
+    const int width = harness.window->width();
+    const std::string path = "/home/tech/plant " + std::string(200, 'p') + ".qmx";
+    harness.sheet.app.current_file_path = path;
+    harness.ChooseModel(1);
+    harness.Click("nextButton");
+    auto* device =
+        harness.window->View(PageId::Com)->findChild<ElidedLabel*>(QStringLiteral("devicePath"));
+    device->SetFullText(QString(300, QLatin1Char('d')));  // as a long by-id path would
+    for (int step = 0; step < 2; ++step) {
+      harness.Click("nextButton");
+    }
+    QCOMPARE(harness.sheet.ActivePage(), PageId::Write);
+    auto* save =
+        harness.window->View(PageId::Write)->findChild<QToolButton*>(QStringLiteral("saveButton"));
+    QTRY_VERIFY(save->text().startsWith(QStringLiteral("Save Configuration File\n (plant")));
+    QVERIFY(save->text().contains(QChar(0x2026)));
+    QCOMPARE(save->toolTip(), QString::fromLatin1(path));
+    QCOMPARE(harness.window->width(), width);
+    QVERIFY(harness.window->minimumSizeHint().width() <= width);
+    QVERIFY(save->width() <= width);
+  }
+
+  // At a scale factor of 1.5 a 1366x768 screen has 910x512 points, less the window's frame:
+  // whatever the page, the window can shrink to it, scrolling the page instead of hiding the
+  // buttons.
+  void windowFitsASmallScreenAtAHighScale() {
+    for (int model = 1; model <= 5; ++model) {
+      Harness harness;
+      harness.ChooseModel(model);
+      while (harness.sheet.ActivePage() != PageId::Write) {
+        harness.Click("nextButton");
+        const QSize least = harness.window->minimumSizeHint();
+        QVERIFY2(least.width() <= 910 - 16 && least.height() <= 512 - 48,
+                 qPrintable(QStringLiteral("model %1: %2x%3")
+                                .arg(model)
+                                .arg(least.width())
+                                .arg(least.height())));
+      }
+    }
   }
 
   void cancelClosesWithoutAQuestion() {

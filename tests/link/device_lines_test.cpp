@@ -199,6 +199,19 @@ TEST_F(DeviceLinesTest, PortRowsShowWhereEachDeviceComesFrom) {
   EXPECT_EQ(rows[8].source_text, "not assigned");
 }
 
+// The dialog shows what the person chose before it is saved; as long as it is not on disk (a
+// save that failed, say) it must not read "saved".
+TEST_F(DeviceLinesTest, ChosenButUnsavedDeviceDoesNotReadSaved) {
+  PortMapping on_disk;
+  on_disk[0] = "/dev/ttySaved1";
+  PortMapping chosen = on_disk;
+  chosen[1] = "/dev/ttyNew2";
+  const std::vector<PortRow> rows = PortRows(chosen, on_disk, {});
+  EXPECT_EQ(rows[0].source_text, "saved");
+  EXPECT_EQ(rows[1].in_use.device, "/dev/ttyNew2");
+  EXPECT_EQ(rows[1].source_text, "chosen, not saved");
+}
+
 TEST(NormalizeDevicePath, TypedDevicesBecomePaths) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},

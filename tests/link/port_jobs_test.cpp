@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "detect/modem_detection.h"
 #include "link/accessing_modem_dialog.h"
+#include "protocol/modem_detection.h"
 #include "support/simulated_sheet.h"
 
 namespace orvant {
@@ -130,7 +130,7 @@ TEST(PortJobs, DetectionsOfFiveModelsAtOnceFindEachItsOwnModem) {
   for (int model = 1; model <= 5; ++model) {
     jobs.Add([model, &found, &found_mutex](Ui&) {
       testing::SimulatedSheet simulated{SimulatedModemVariant(model)};
-      DetectModem(simulated.sheet);
+      simulated.sheet.com_page.DetectModem();
       std::lock_guard<std::mutex> lock(found_mutex);
       found[model] = simulated.sheet.identity;
     });

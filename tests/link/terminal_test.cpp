@@ -7,12 +7,12 @@
 
 #include "app/clock.h"
 #include "link/scripted_line.h"
+#include "model/modem_model.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
-#include "wizard/modem_model.h"
 
 namespace orvant {
 namespace {

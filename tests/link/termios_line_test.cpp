@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -325,10 +327,16 @@ TEST(TermiosLineOpen, ExplainsWhyADeviceCannotBeOpened) {
     std::string path;
     std::string reason;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {folder / "ttyUSB9", "does not exist"},
       {folder / "notes.txt", "not a serial device"},
   };
+  // A device node with no driver behind it (as /dev/tty without a controlling terminal) is
+  // there: it is not "plugged out". Only root may make one.
+  const std::string driverless = folder / "ttyGone";
+  if (mknod(driverless.c_str(), S_IFCHR | 0666, makedev(240, 77)) == 0) {
+    cases.push_back({driverless, "No such device"});
+  }
   for (const Case& c : cases) {
     std::string error;
     EXPECT_EQ(TermiosLine::Open(c.path, &error), nullptr) << c.path;

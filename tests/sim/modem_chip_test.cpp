@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "config/command_encoders.h"
+#include "protocol/command_encoders.h"
 
 namespace orvant {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config/command_encoders.h"
+#include "protocol/command_encoders.h"
 
 namespace orvant {
 namespace {

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+
+#include "pages/header_band.h"
+#include "pages/wizard_page.h"
+
+namespace orvant {
+
+class ModemJob;
+
+// What the advanced features page's controls show: the three password boxes (their input
+// hidden), the callback phone number, the two check boxes, which of them and of the three
+// modem buttons are enabled, and the header band (1004).
+struct AdvancedPageControls {
+  std::string validation_password;         // 1001 "Current Password:", always enabled
+  bool validate_password_enabled = false;  // button 114
+  std::string new_password;                // 1003 "New Password:"
+  bool new_password_enabled = true;
+  bool write_password_enabled = false;  // button 115
+  bool callback_security = false;       // 1122
+  bool callback_security_enabled = true;
+  std::string location_password;         // 1006 "Location Password:"
+  std::string callback_phone_number;     // 1008 "Callback Phone #:"
+  bool callback_fields_enabled = false;  // 1006 and 1008
+  bool write_callback_enabled = false;   // button 116
+  bool block_com_port = false;           // 1120, always enabled
+  HeaderBand band;
+  bool operator==(const AdvancedPageControls&) const = default;
+};
+
+// The advanced features page (model 5): the modem's setup password, checked and changed on
+// request, and remote callback security with its location password and callback number.
+class CModem5Page : public ModelPage {
+ public:
+  explicit CModem5Page(WizardPages& sheet);
+
+  // What the view draws.
+  const AdvancedPageControls& Controls() const { return controls_; }
+  // Whether the modem accepted the current password since the wizard started (never saved).
+  bool PasswordValidated() const { return password_validated_; }
+
+  void OnActivate() override;
+  bool Validate() override { return ValidateAdvancedPage(); }
+
+  // Shows the stored settings. With a detected modem the new password and the callback
+  // settings can be edited only once the current password was accepted; the modem buttons
+  // need a detected modem.
+  void RefreshAdvancedControls();
+  // The person typed in a box or clicked a check box: the controls as the view now shows them.
+  void OnAdvancedSettingChanged(const AdvancedPageControls& shown);
+
+  // Sends the current password to the modem; the page remembers whether it was accepted.
+  void ValidatePassword();
+  // Gives the modem the new password; on success it becomes the current password.
+  void WritePassword();
+  // Writes callback security on or off, with the location password and callback number.
+  void WriteCallbackSettings();
+
+  // On an advanced 56K modem: a current password, and with callback security on a location
+  // password and a callback number, must be given.
+  bool ValidateAdvancedPage();
+
+  // The callback security part of a model-5 write: unlock with the current password, callback
+  // security, block COM port, save profile.
+  bool WriteCallbackSecurityPass();
+  // The whole write of an advanced 56K modem: the general modem write, then this page's pass.
+  // On success the COM page's and this page's written flags are set.
+  bool WriteAdvancedModemConfiguration();
+
+ protected:
+  void AfterDetection() override;
+
+ private:
+  void CommitShownSettings();
+  // Sends the callback security setting and, while it is on, the location password and the
+  // callback number, each followed by a purge of what the modem answered.
+  void SendCallbackSettings(ModemJob& job, int settle);
+
+  AdvancedPageControls controls_;
+  bool password_validated_ = false;
+};
+
+}  // namespace orvant

@@ -1,0 +1,193 @@
+#include "pages/com_page.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "app/ui.h"
+#include "link/device_lines.h"
+#include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
+#include "protocol/modem_detection.h"
+#include "res/messages.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+namespace orvant {
+
+namespace {
+
+// The baud text as a number; 0 when it is not one.
+long BaudValue(const std::string& text) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end != text.data() ? value : 0;
+}
+
+// "8N1" for 8 data bits, "None" parity and 1 stop bit.
+std::string Combination(const ComSettings& settings) {
+  std::string combination = settings.data_bits;
+  if (!settings.parity.empty()) {
+    combination += settings.parity.front();
+  }
+  return combination + settings.stop_bits;
+}
+
+template <std::size_t N>
+bool OneOf(const std::string& combination, const std::array<const char*, N>& forbidden) {
+  return std::any_of(forbidden.begin(), forbidden.end(),
+                     [&](const char* entry) { return combination == entry; });
+}
+
+constexpr std::array<const char*, 7> kSelfDialForbidden = {"8S1", "8S2", "8M1", "8M2",
+                                                           "8E2", "8O2", "7N1"};
+constexpr std::array<const char*, 4> kForbidden = {"8S1", "8S2", "8M1", "8M2"};
+
+}  // namespace
+
+const std::vector<int>& ComBaudRateIds(int32_t model) {
+  using namespace ids;
+  static const std::vector<int> microcontroller = {kBaud2400,  kBaud4800,  kBaud9600, kBaud14400,
+                                                   kBaud19200, kBaud38400, kBaud57600};
+  static const std::vector<int> modem_chip = {kBaud300,   kBaud1200,  kBaud2400,
+                                              kBaud4800,  kBaud9600,  kBaud19200,
+                                              kBaud38400, kBaud57600, kBaud115200};
+  static const std::vector<int> any = {kBaud300,   kBaud1200,  kBaud2400,  kBaud4800,  kBaud9600,
+                                       kBaud14400, kBaud19200, kBaud38400, kBaud57600, kBaud115200};
+  switch (model) {
+    case SelfDialing:
+    case Rs485Port:
+      return microcontroller;
+    case LeasedLine:
+    case Advanced56K:
+      return modem_chip;
+    default:
+      return any;
+  }
+}
+
+std::string ComSettingsProblems(const ComSettings& settings, int32_t model) {
+  ValidationReport report;
+  if (settings.device < 0 || settings.device >= kComPortCount) {
+    report.Add(msg::kComInvalidPort);
+  }
+  const long baud = BaudValue(settings.baud_rate);
+  const bool microcontroller = model == SelfDialing || model == Rs485Port;
+  if (microcontroller && (baud < 2400 || baud > 57600)) {
+    report.Add(msg::kComInvalidBaudRate);
+  } else if (!microcontroller && baud == 0) {
+    report.Add(msg::kComNoBaudRate);
+  }
+  const std::string combination = Combination(settings);
+  if (model == SelfDialing) {
+    if (OneOf(combination, kSelfDialForbidden)) {
+      report.Add(msg::kComInvalidCombinationsSelfDial);
+    }
+  } else if (OneOf(combination, kForbidden)) {
+    report.Add(msg::kComInvalidCombinations);
+  } else if ((model == LeasedLine || model == Advanced56K) && combination == "7N1") {
+    report.Add(msg::kComInvalidCombination7N1);
+  }
+  return report.Empty() ? std::string() : report.Text();
+}
+
+void CComPage::OnFirstActivation() {
+  DisplayComSettings(true);
+}
+
+void CComPage::OnActivate() {
+  WizardPage::OnActivate();
+  FillComLists();
+  DisplayComSettings(true);
+}
+
+void CComPage::FillComLists() {
+  controls_.baud_rate = ListFromIds(ComBaudRateIds(sheet_.identity.model));
+  controls_.parity = ListFromIds(
+      {ids::kParityEven, ids::kParityOdd, ids::kParityNone, ids::kParityMark, ids::kParitySpace});
+  controls_.data_bits = ListFromIds({ids::kDataBits7, ids::kDataBits8});
+  controls_.stop_bits = ListFromIds({ids::kStopBits1, ids::kStopBits2});
+  controls_.flow_control = ListFromIds({ids::kFlowNone, ids::kFlowHardware, ids::kFlowSoftware});
+  controls_.baud_rate.SelectByText(display_.baud_rate);
+  controls_.parity.SelectByText(display_.parity);
+  controls_.data_bits.SelectByText(display_.data_bits);
+  controls_.stop_bits.SelectByText(display_.stop_bits);
+  controls_.flow_control.SelectByText(display_.flow_control);
+}
+
+void CComPage::DisplayComSettings(bool refresh) {
+  display_ = sheet_.com.current;
+  if (!refresh) {
+    return;
+  }
+  if (controls_.parity.entries.empty()) {
+    FillComLists();
+  }
+  controls_.device = display_.device >= 0 && display_.device <= 8 ? display_.device : -1;
+  controls_.band = UpdateHeaderBand(sheet_.identity);
+  controls_.baud_rate.SelectByText(display_.baud_rate);
+  controls_.parity.SelectByText(display_.parity);
+  controls_.data_bits.SelectByText(display_.data_bits);
+  controls_.stop_bits.SelectByText(display_.stop_bits);
+  controls_.flow_control.SelectByText(display_.flow_control);
+}
+
+void CComPage::CommitComSettings() {
+  display_.device = controls_.device;
+  display_.baud_rate = controls_.baud_rate.SelectedText();
+  display_.parity = controls_.parity.SelectedText();
+  display_.data_bits = controls_.data_bits.SelectedText();
+  display_.stop_bits = controls_.stop_bits.SelectedText();
+  display_.flow_control = controls_.flow_control.SelectedText();
+  sheet_.com.current = display_;
+  sheet_.com.MarkEdited();
+  DisplayComSettings(false);
+}
+
+void CComPage::OnSelectionChanged(const ComPageControls& shown) {
+  controls_ = shown;
+  CommitComSettings();
+}
+
+void CComPage::OnRestoreDefaults() {
+  sheet_.com.RestoreFactoryDefaults();
+  DisplayComSettings(true);
+  sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
+}
+
+bool CComPage::ValidateComPage() {
+  const std::string problems = ComSettingsProblems(sheet_.com.current, sheet_.identity.model);
+  if (problems.empty()) {
+    return true;
+  }
+  sheet_.ui().ShowMessage(problems);
+  return false;
+}
+
+bool CComPage::DetectModem() {
+  return orvant::DetectModem(sheet_.ui(), sheet_.clock(), sheet_.lines(), sheet_.com.current.device,
+                             sheet_.identity);
+}
+
+void CComPage::AfterDetection() {
+  controls_.band = UpdateHeaderBand(sheet_.identity);
+  FillComLists();
+  CommitComSettings();
+}
+
+bool CComPage::OnWizardNext() {
+  const bool auto_detect = sheet_.open_page.ModemTypeText() == res::Text(ids::kAutoDetectModemType);
+  if (auto_detect && sheet_.identity.detected == 0) {
+    sheet_.RunDetectModemDialog();
+    FillComLists();
+    CommitComSettings();
+    DisplayComSettings(true);
+    if (sheet_.identity.model == NoModel) {
+      sheet_.SetActivePage(PageId::Open);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace orvant

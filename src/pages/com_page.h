@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "model/com_settings.h"
+#include "pages/header_band.h"
+#include "pages/list_control.h"
+#include "pages/wizard_page.h"
+
+namespace orvant {
+
+// What the COM page's controls show: the device list (1009), the five setting lists (1010 to
+// 1014) and the header band (1004).
+struct ComPageControls {
+  int device = 0;  // selected position of "COM1" ... "COM9"; -1 for none
+  ListControl baud_rate;
+  ListControl parity;
+  ListControl data_bits;
+  ListControl stop_bits;
+  ListControl flow_control;
+  HeaderBand band;
+  bool operator==(const ComPageControls&) const = default;
+};
+
+// The COM parameters page: the PC-side serial settings that every modem job uses. Its Next
+// starts the automatic detection when the open page left the model to it.
+class CComPage : public WizardPage {
+ public:
+  explicit CComPage(WizardPages& sheet) : WizardPage(sheet, PageId::Com) {}
+
+  // What the view draws.
+  const ComPageControls& Controls() const { return controls_; }
+
+  void OnFirstActivation() override;
+  void OnActivate() override;
+  bool OnWizardNext() override;
+  bool Validate() override { return ValidateComPage(); }
+
+  // Refills the setting lists for the current model and selects the shown values.
+  void FillComLists();
+  // Copies the current configuration into the display copy; with refresh, also into the
+  // controls, with the header band.
+  void DisplayComSettings(bool refresh);
+  // Takes the shown settings into the current configuration; an edit clears the page's flags.
+  void CommitComSettings();
+  // The person changed a list: the controls as the view now shows them.
+  void OnSelectionChanged(const ComPageControls& shown);
+  void OnRestoreDefaults();
+  // Checks the baud rate and the character format against what the model can carry; shows one
+  // report and answers false when something is wrong.
+  bool ValidateComPage();
+  // Finds out which modem is attached to this page's device and fills the sheet's
+  // ModemIdentity (see modem_detection.h). Answers whether a modem was detected.
+  bool DetectModem();
+
+ protected:
+  void AfterDetection() override;
+
+ private:
+  ComSettings display_;
+  ComPageControls controls_;
+};
+
+// The baud rates the COM page offers to a model, as string ids in list order.
+const std::vector<int>& ComBaudRateIds(int32_t model);
+
+// The report lines for these settings on that model (empty when they are fine).
+std::string ComSettingsProblems(const ComSettings& settings, int32_t model);
+
+}  // namespace orvant

@@ -1,0 +1,104 @@
+#include "pages/leased_line_page.h"
+
+#include <string>
+
+#include "app/ui.h"
+#include "model/leased_line_settings.h"
+#include "model/modem_model.h"
+#include "model/text_format.h"
+#include "pages/modem_page.h"
+#include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
+#include "res/commands.h"
+#include "res/messages.h"
+
+namespace orvant {
+
+CModem4Page::CModem4Page(WizardPages& sheet)
+    : ModelPage(sheet, PageId::LeasedLine, LeasedLine, PageId::SelfDial) {}
+
+void CModem4Page::OnActivate() {
+  ModelPage::OnActivate();
+  RefreshLeasedLineControls();
+}
+
+void CModem4Page::RefreshLeasedLineControls() {
+  const LeasedLineSettings& settings = sheet_.leased_line.current;
+  working_mode_ = settings.leased_line_mode;
+  controls_.block_com_port = settings.block_com_port != 0;
+  controls_.standard_dialup = working_mode_ == kStandardDialupMode;
+  controls_.master = working_mode_ == kLeasedLineMasterMode;
+  controls_.slave = working_mode_ == kLeasedLineSlaveMode;
+  controls_.band = UpdateHeaderBand(sheet_.identity);
+}
+
+void CModem4Page::OnLeasedLineModeClicked(int32_t mode) {
+  working_mode_ = mode;
+  CommitShownSettings();
+}
+
+void CModem4Page::OnLeasedLineSettingChanged(const LeasedLinePageControls& shown) {
+  controls_ = shown;
+  CommitShownSettings();
+}
+
+void CModem4Page::CommitShownSettings() {
+  LeasedLineSettings& settings = sheet_.leased_line.current;
+  settings.block_com_port = controls_.block_com_port ? 1 : 0;
+  settings.leased_line_mode = working_mode_;
+  sheet_.leased_line.MarkEdited();
+  RefreshLeasedLineControls();
+}
+
+void CModem4Page::OnRestoreLeasedLineDefaults() {
+  sheet_.leased_line.RestoreFactoryDefaults();
+  RefreshLeasedLineControls();
+  sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
+}
+
+bool CModem4Page::ValidateLeasedLinePage() {
+  if (sheet_.identity.model != LeasedLine) {
+    return true;
+  }
+  ValidationReport report;
+  const int32_t mode = sheet_.leased_line.current.leased_line_mode;
+  if (mode < kStandardDialupMode || mode > kLeasedLineSlaveMode) {
+    report.Add(msg::kLeasedLineUnknownMode);
+  }
+  return report.ShowIfFailed(sheet_.ui());
+}
+
+void CModem4Page::AfterDetection() {
+  ModelPage::AfterDetection();
+  controls_.band = UpdateHeaderBand(sheet_.identity);
+}
+
+bool CModem4Page::WriteLeasedLinePass() {
+  const LeasedLineSettings& settings = sheet_.leased_line.current;
+  const COXSerialCommConfig config = AtJobPortConfig(sheet_.com.current, true);
+  const int settle = AtCommandSettleMs(config.baud_rate);
+  ModemJob job = sheet_.OpenModemJob(config, msg::kJobWritingLeasedLineConfiguration, 4);
+  if (!job.IsOpen()) {
+    return false;
+  }
+  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
+  job.Send(FormatText(cmd::kLeasedLineModeFormat, settings.leased_line_mode), OkReply, settle,
+           msg::kItemLeasedLineMode);
+  job.port().PurgeReceive();
+  return FinishWithBlockComPortAndSave(job, settings.block_com_port != 0, settle,
+                                       sheet_.command_slots.save_profile);
+}
+
+bool CModem4Page::WriteLeasedLineModemConfiguration() {
+  if (!sheet_.modem_page.WriteModemConfiguration(false)) {
+    return false;
+  }
+  if (!WriteLeasedLinePass()) {
+    return false;
+  }
+  sheet_.com.written = 1;
+  sheet_.leased_line.written = 1;
+  return true;
+}
+
+}  // namespace orvant

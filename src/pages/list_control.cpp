@@ -1,0 +1,50 @@
+#include "pages/list_control.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "res/string_table.h"
+
+namespace orvant {
+
+namespace {
+
+bool BeginsWithIgnoringCase(const std::string& entry, const std::string& prefix) {
+  return entry.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), entry.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+}  // namespace
+
+std::string ListControl::SelectedText() const {
+  if (selected < 0 || static_cast<std::size_t>(selected) >= entries.size()) {
+    return {};
+  }
+  return entries[static_cast<std::size_t>(selected)];
+}
+
+void ListControl::SelectByText(const std::string& text) {
+  selected = -1;
+  if (text.empty()) {
+    return;
+  }
+  const auto match = std::find_if(entries.begin(), entries.end(), [&](const std::string& entry) {
+    return BeginsWithIgnoringCase(entry, text);
+  });
+  if (match != entries.end()) {
+    selected = static_cast<int>(match - entries.begin());
+  }
+}
+
+ListControl ListFromIds(const std::vector<int>& ids) {
+  ListControl list;
+  for (int id : ids) {
+    list.entries.push_back(res::Text(id));
+  }
+  return list;
+}
+
+}  // namespace orvant

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "link/serial_port.h"
+#include "model/com_settings.h"
+#include "pages/header_band.h"
+#include "pages/list_control.h"
+#include "pages/wizard_page.h"
+#include "protocol/microcontroller_attention.h"
+
+namespace orvant {
+
+class ModemJob;
+
+// What the general modem page's controls show: the check boxes, the drop-down lists with what
+// is enabled, the speed-mode button pair, the two edits and the header band (1004).
+struct ModemPageControls {
+  std::string phone_number_1;  // edit 1016: the self-dial page's first number
+  bool auto_answer = false;    // 1134
+  ListControl rings;           // 1090: "1" ... "255"
+  bool rings_enabled = true;
+  bool ignore_dtr = false;  // 1067
+  bool ignore_dtr_enabled = true;
+  bool ignore_carrier_detect = false;  // 1103
+  bool ignore_carrier_detect_enabled = true;
+  bool disable_error_correction = false;  // 1092
+  bool disable_command_echo = false;      // 1094
+  bool disable_command_echo_enabled = true;
+  bool disable_data_compression = false;  // 1096
+  bool disable_data_compression_enabled = true;
+  ListControl flow_control;  // 1014
+  bool flow_control_enabled = true;
+  bool save_power = false;         // 1121
+  ListControl save_power_seconds;  // 1123: "5" ... "255" in steps of 5
+  bool save_power_seconds_enabled = true;
+  // The speed-mode pair: exactly one of the two buttons shows checked.
+  bool auto_speed_checked = true;    // 1041 "Auto detect Speed to:"
+  bool fixed_speed_checked = false;  // 1040 "Fixed Speed:"
+  ListControl auto_detect_maximum;   // 1100
+  bool auto_detect_maximum_enabled = true;
+  ListControl fixed_speed;  // 1102
+  bool fixed_speed_enabled = true;
+  std::string user_command;  // edit 1104
+  HeaderBand band;
+  bool operator==(const ModemPageControls&) const = default;
+};
+
+// The two buttons of the speed-mode pair.
+enum class SpeedButton { AutoDetect, Fixed };
+
+// The general modem page: the AT settings every model has, and the AT write sequence that is
+// the whole write of a general-purpose modem and a part of every other model's write.
+class CModemPage : public WizardPage {
+ public:
+  explicit CModemPage(WizardPages& sheet) : WizardPage(sheet, PageId::Modem) {}
+
+  // What the view draws.
+  const ModemPageControls& Controls() const { return controls_; }
+
+  void OnFirstActivation() override;
+  void OnActivate() override;
+  bool Validate() override { return ValidateModemPage(); }
+
+  // Rebuilds the flow-control and speed lists for the current model and revision.
+  void FillModemLists();
+  // Shows the current configuration and decides what is enabled. On an RS485/RS422 modem
+  // whose port is in use, and when a stored speed is not offered, this also corrects the
+  // current configuration.
+  void RefreshModemControls();
+  // The person changed a control: the controls as the view now shows them.
+  void OnModemSettingChanged(const ModemPageControls& shown);
+  // A click on one of the two speed-mode buttons: that mode becomes the chosen one.
+  void OnSpeedModeClicked(SpeedButton clicked);
+  void OnRestoreModemDefaults();
+  // Checks phone number 1, the speeds a general-purpose modem can carry and the rings; shows
+  // one report and answers false when something is wrong. Speeds the modem cannot carry are
+  // reset to 9600 at once.
+  bool ValidateModemPage();
+
+  // The AT write: "+++", initialisation, setup, serial rate (leased-line and advanced 56K
+  // modems), phone numbers, speed, user command and the save-profile command; with
+  // profile_only, "+++" and the save-profile command alone. Sends the command slots as
+  // BuildCommandStrings left them. On success the COM page's and this page's written flags are
+  // set; the first failing step has shown its message and ends the job.
+  bool WriteModemConfiguration(bool profile_only);
+
+ protected:
+  // After a detection from the header band: the lists follow the model, the stored choices
+  // are selected again and the page commits what it shows.
+  void AfterDetection() override;
+
+ private:
+  void ShowStoredValues();
+  void DecideEnabled();
+  void ApplyRs485PortRules();
+  void SelectStoredSpeeds();
+  void CommitShownSettings();
+
+  ModemPageControls controls_;
+};
+
+// --- shared by the AT jobs of the general, leased-line and advanced pages -------------------
+
+// The slow-line factor of the AT settle times: 1 above 9600 baud, otherwise
+// (9600 - baud / 2) / baud (300 -> 31, 1200 -> 7, 2400 -> 3, 4800 -> 1, 9600 -> 0). A baud rate
+// of 0 (a baud text that is not a number) waits as at 300 baud, the slowest line offered, so
+// the modem is never given less time than it may need.
+uint32_t SlowLineFactor(uint32_t baud_rate);
+
+// How long an AT setting command settles: 750 ms plus 40 ms per unit of the slow-line factor.
+int AtCommandSettleMs(uint32_t baud_rate);
+
+// The port settings of an AT job from the user's COM settings. With force_8n1_when_8_bits (the
+// leased-line and advanced 56K modems) 8 data bits always go with no parity and one stop bit,
+// whatever the COM page says.
+COXSerialCommConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits);
+
+// The text of a single-line field without carriage returns and line feeds: a line break typed
+// or pasted into a phone number, a password or a user command would end the AT line early
+// and turn the rest into a second command.
+std::string SingleLineText(std::string_view text);
+
+// The common end of the leased-line and advanced 56K passes: the block COM port command, then
+// the modem's profile saved; the job is closed. Answers whether the whole job succeeded.
+bool FinishWithBlockComPortAndSave(ModemJob& job, bool block_com_port, int settle_ms,
+                                   const std::string& save_profile);
+
+}  // namespace orvant

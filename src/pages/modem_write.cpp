@@ -1,0 +1,74 @@
+#include "pages/modem_write.h"
+
+#include <string>
+
+#include "app/ui.h"
+#include "model/modem_model.h"
+#include "pages/wizard_pages.h"
+#include "protocol/build_command_strings.h"
+#include "res/messages.h"
+
+namespace orvant {
+
+void BuildCommandStrings(WizardPages& sheet) {
+  BuildCommandStrings(sheet.CurrentConfiguration(), sheet.identity, sheet.command_slots);
+}
+
+bool WriteModelConfiguration(WizardPages& sheet) {
+  switch (sheet.identity.model) {
+    case GeneralPurpose:
+      return sheet.modem_page.WriteModemConfiguration(false);
+    case SelfDialing:
+      return sheet.self_dial_page.WriteSelfDialModemConfiguration();
+    case Rs485Port:
+      return sheet.rs485_page.WriteRs485ModemConfiguration();
+    case LeasedLine:
+      return sheet.leased_line_page.WriteLeasedLineModemConfiguration();
+    case Advanced56K:
+      return sheet.advanced_page.WriteAdvancedModemConfiguration();
+    default:
+      return false;
+  }
+}
+
+std::string_view ConfigurationLoadedText(int32_t model) {
+  switch (model) {
+    case GeneralPurpose:
+      return msg::kGeneralPurposeConfigurationLoaded;
+    case SelfDialing:
+      return msg::kSelfDialingConfigurationLoaded;
+    case Rs485Port:
+      return msg::kRs485ConfigurationLoaded;
+    case LeasedLine:
+      return msg::kLeasedLineConfigurationLoaded;
+    case Advanced56K:
+      return msg::kCallbackSecurityConfigurationLoaded;
+    default:
+      return {};
+  }
+}
+
+bool ValidateAndWriteConfiguration(WizardPages& sheet) {
+  if (!sheet.ValidateAllPages()) {
+    return false;
+  }
+  BuildCommandStrings(sheet);
+  return WriteModelConfiguration(sheet);
+}
+
+bool WriteConfigurationToModem(WizardPages& sheet) {
+  if (!ValidateAndWriteConfiguration(sheet)) {
+    return false;
+  }
+  sheet.ui().ShowMessage(std::string(ConfigurationLoadedText(sheet.identity.model)));
+  return true;
+}
+
+void PrepareConfigurationAsShown(WizardPages& sheet) {
+  sheet.SetActivePage(PageId::Modem);
+  if (sheet.identity.model == SelfDialing) {
+    sheet.self_dial_page.RefreshSelfDialControls();
+  }
+}
+
+}  // namespace orvant

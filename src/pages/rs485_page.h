@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/rs485_settings.h"
+#include "pages/header_band.h"
+#include "pages/list_control.h"
+#include "pages/wizard_page.h"
+
+namespace orvant {
+
+// The recommended positions of the port's eight DIP switches (switch 1 first): closed (on) or
+// open (off); or "Don't Care" while the port is disabled.
+struct DipSwitchPicture {
+  bool dont_care = false;
+  std::array<bool, 8> closed{};  // meaningful only without dont_care
+  bool operator==(const DipSwitchPicture&) const = default;
+};
+
+// The switch table: the picture for a mode and the termination and biasing boxes as they are
+// shown (a box the mode hides is shown unchecked). Switches 1 and 2 select two-wire operation,
+// 5 and 6 bias the line, 7 and 8 terminate it (7 alone on a two-wire line), 3 and 4 bias a
+// four-wire RS485 line.
+DipSwitchPicture Rs485DipSwitches(const std::string& mode, bool termination_shown,
+                                  bool biasing_shown);
+
+// What the RS485/RS422 page's controls show.
+struct Rs485Controls {
+  ListControl mode;             // 1005: the four modes
+  bool block_com_port = false;  // 1120 "Block Com Port Till Connected" (always enabled)
+  bool termination = false;     // 1114 "End Station on Network ..."
+  bool termination_enabled = false;
+  bool biasing = false;  // 1115 "Master Station on Network ..."
+  bool biasing_enabled = false;
+  std::string port_line;           // 1116 "Baud Rate = 9600, Data Bits = 8, Stop Bits = 1"
+  DipSwitchPicture dip_switches;   // 1002
+  bool read_back_enabled = false;  // 1060: only for a detected modem
+  HeaderBand band;
+  bool operator==(const Rs485Controls&) const = default;
+};
+
+// What the port microcontroller's memory dump holds of its settings (the fields of the "C"
+// setup string but the constant).
+struct Rs485Memory {
+  int32_t mode_code = 0;
+  int32_t option_bits = 0;
+  int32_t baud_code = 0;
+  int32_t format_code = 0;
+  int32_t block_byte = 0;
+  bool operator==(const Rs485Memory&) const = default;
+};
+
+// The settings in a reply to "M": nothing when the reply holds no "M=" or ends before the
+// block byte.
+std::optional<Rs485Memory> ParseRs485Memory(std::string_view reply);
+
+// The mode text of a mode code read back: 0 disabled, 1 two-wire RS485, 2 four-wire RS485, any
+// other four-wire RS422.
+std::string Rs485ModeOfCode(int32_t mode_code);
+
+// The RS485/RS422 page (model 3): the mode of the modem's field-side port, termination,
+// biasing and the COM port block, their write around the general modem write, and their
+// read-back.
+class CModem3Page : public ModelPage {
+ public:
+  explicit CModem3Page(WizardPages& sheet);
+
+  // What the view draws.
+  const Rs485Controls& Controls() const { return controls_; }
+
+  void OnFirstActivation() override;
+  void OnActivate() override;
+  // The page finds no errors of its own.
+  bool Validate() override { return true; }
+
+  // Shows the current configuration: a box that the mode hides is shown unchecked and
+  // disabled (its stored value stays until the next change), the port line from the COM
+  // settings and the DIP-switch picture for what the boxes show.
+  void RefreshRs485Controls();
+  // The person changed the mode or a box: the controls as the view now shows them.
+  void OnRs485SettingChanged(const Rs485Controls& shown);
+  void OnRestoreRs485Defaults();
+
+  // --- modem jobs ---------------------------------------------------------------------------
+  // One pass to the port microcontroller at 9600 8N1: attention, the setup string of the pass,
+  // then "X" (first pass) or "R" (final pass, which restarts the microcontroller).
+  bool WriteRs485PortPass(bool final);
+  // The whole write of an RS485/RS422 modem: first pass, general modem write, final pass. On
+  // success the COM page and this page count as written.
+  bool WriteRs485ModemConfiguration();
+  // "Read Back RS485/RS422 Parameters": the memory dump into the page and the COM settings,
+  // then "R". Answers whether the settings were read; the written and saved flags stay.
+  bool ReadBackRs485Parameters();
+
+ protected:
+  void AfterDetection() override;
+
+ private:
+  void TakeRs485Memory(const Rs485Memory& memory);
+
+  Rs485Controls controls_;
+};
+
+}  // namespace orvant

@@ -1,0 +1,597 @@
+#include "pages/self_dial_page.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/ui.h"
+#include "link/modem_job.h"
+#include "model/text_format.h"
+#include "pages/form_field.h"
+#include "pages/modem_page.h"
+#include "pages/validation_report.h"
+#include "pages/wizard_pages.h"
+#include "protocol/microcontroller_attention.h"
+#include "protocol/modem_detection.h"
+#include "res/commands.h"
+#include "res/messages.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+namespace orvant {
+
+namespace {
+
+// Field limits. Delays are stored in tenths of a second; the delay edits show seconds (10
+// tenths each), the retry delay edit minutes (600 tenths each).
+constexpr int32_t kPhoneMaxLength = 32;
+constexpr int32_t kPhoneMaxLengthRev3 = 31;
+constexpr int32_t kMessageMaxLength = 32;
+constexpr int64_t kTenthsPerSecond = 10;
+constexpr int64_t kTenthsPerMinute = 600;
+constexpr int32_t kDelayMin = 10;     // 1.0 s
+constexpr int32_t kDelayMax = 65535;  // 6553.5 s
+constexpr int32_t kCountMin = 1;
+constexpr int32_t kCountMax = 255;
+constexpr int32_t kRetryCountMin = 0;
+constexpr int32_t kRetryDelayMin = 600;            // 1.0 min
+constexpr int32_t kRetryDelayMax = 60000;          // 100.0 min
+constexpr int32_t kRetryDelayMinAustralia = 9000;  // 15.0 min
+constexpr int32_t kRetryCountMaxNorthAmerica = 14;
+constexpr int32_t kRetryCountMaxAustralia = 2;
+
+// Settle times of the self-dial strings.
+constexpr int kStringSettleMs = 500;
+constexpr int kWriteExitSettleMs = 3500;
+constexpr int kReadExitSettleMs = 3000;
+constexpr int kVersionQuerySettleMs = 300;
+constexpr int kStoredSettingsSettleMs = 1000;
+
+// Progress bar lengths of the jobs.
+constexpr int kFirstWriteSteps = 7;
+constexpr int kFinalWriteSteps = 5;
+constexpr int kFirstReadSteps = 6;
+constexpr int kSecondReadSteps = 7;
+constexpr int kModemInformationSteps = 3;
+
+// Where the settings lie in a memory dump (characters from the "M" of "M=").
+constexpr std::size_t kIdPosition = 6;    // 32 bytes
+constexpr std::size_t kAckPosition = 72;  // 32 bytes
+constexpr std::size_t kSendIdDelayPosition = 138;
+constexpr std::size_t kResendIdDelayPosition = 142;
+constexpr std::size_t kRetryDelayPosition = 146;
+constexpr std::size_t kResendIdCountPosition = 150;
+constexpr std::size_t kRetryCountPosition = 152;
+constexpr std::size_t kDialFlagsPosition = 154;
+constexpr std::size_t kIdModePosition = 156;
+constexpr std::size_t kBaudCodePosition = 158;
+constexpr std::size_t kFormatCodePosition = 160;
+// The dump must reach past the firmware bytes (162, 164) to be taken.
+constexpr std::size_t kSelfDialDumpLength = 166;
+
+// Dial modes in bits 0-3 of the dial flags.
+constexpr int32_t kDialModeDisabled = 0;
+constexpr int32_t kDialModeFirstOnly = 1;
+constexpr int32_t kDialModeSecondAfterRetries = 2;
+
+bool IsBlankChar(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && IsBlankChar(text.back())) {
+    text.pop_back();
+  }
+  return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsRevision3(const ModemIdentity& identity) {
+  return EqualsIgnoringCase(identity.revision, msg::kRevision3);
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+// The highest retry count the country allows when the modem is to retry at all.
+int32_t RetryCountMax(const std::string& country, int32_t retry_count) {
+  if (retry_count <= 0) {
+    return kCountMax;
+  }
+  if (country == msg::kCountryUnitedStates || country == msg::kCountryCanada) {
+    return kRetryCountMaxNorthAmerica;
+  }
+  if (country == msg::kCountryAustralia) {
+    return kRetryCountMaxAustralia;
+  }
+  return kCountMax;
+}
+
+int32_t RetryDelayMin(const std::string& country, int32_t retry_count) {
+  return retry_count > 0 && country == msg::kCountryAustralia ? kRetryDelayMinAustralia
+                                                              : kRetryDelayMin;
+}
+
+bool InRange(int32_t value, int32_t min, int32_t max) {
+  return value >= min && value <= max;
+}
+
+// A message of the microcontroller's memory: its bytes other than 0, in order, without
+// trailing blanks.
+std::string MemoryMessage(const MemoryDump& dump, std::size_t position) {
+  std::string text;
+  for (std::size_t k = 0; k < kSelfDialMessagePositions; ++k) {
+    const auto byte = static_cast<char>(dump.Field(position + 2 * k, 2));
+    if (byte != 0) {
+      text += byte;
+    }
+  }
+  return WithoutTrailingBlanks(std::move(text));
+}
+
+int32_t Field(const MemoryDump& dump, std::size_t position, std::size_t width) {
+  return static_cast<int32_t>(dump.Field(position, width));
+}
+
+std::string DialOrderOfMode(int32_t dial_mode) {
+  switch (dial_mode) {
+    case kDialModeFirstOnly:
+      return res::Text(ids::kDialFirstNumberOnly);
+    case kDialModeSecondAfterRetries:
+      return res::Text(ids::kDialSecondAfterRetries);
+    default:
+      return res::Text(ids::kDialAlternate);
+  }
+}
+
+// A delay edit's value in tenths of a second: the stored value while the edit still shows the
+// text the page wrote for it (minutes are not always exact in decimal, and re-reading a
+// rounded text would move the stored value), else the number typed.
+int32_t TakenDelay(const std::string& shown, const std::string& displayed, int32_t stored,
+                   int64_t tenths_per_unit) {
+  if (shown == displayed) {
+    return stored;
+  }
+  return static_cast<int32_t>(ParseFieldDecimal(shown, tenths_per_unit).value_or(stored));
+}
+
+}  // namespace
+
+std::optional<SelfDialMemory> ParseSelfDialMemory(std::string_view reply) {
+  const std::size_t marker = reply.find(cmd::kReplyMemoryMarker);
+  const auto dump = MemoryDump::Find(reply);
+  if (!dump || reply.size() - marker < kSelfDialDumpLength) {
+    return std::nullopt;
+  }
+  SelfDialMemory memory;
+  memory.id_message = MemoryMessage(*dump, kIdPosition);
+  memory.ack_message = MemoryMessage(*dump, kAckPosition);
+  SelfDialSetupRecord& setup = memory.setup;
+  setup.send_id_delay = Field(*dump, kSendIdDelayPosition, 4);
+  setup.resend_id_delay = Field(*dump, kResendIdDelayPosition, 4);
+  setup.retry_delay = Field(*dump, kRetryDelayPosition, 4);
+  setup.resend_id_count = Field(*dump, kResendIdCountPosition, 2);
+  setup.retry_count = Field(*dump, kRetryCountPosition, 2);
+  setup.dial_flags = Field(*dump, kDialFlagsPosition, 2);
+  setup.id_mode = Field(*dump, kIdModePosition, 2);
+  setup.baud_code = Field(*dump, kBaudCodePosition, 2);
+  setup.format_code = Field(*dump, kFormatCodePosition, 2);
+  memory.firmware = dump->Firmware();
+  return memory;
+}
+
+std::optional<StoredPhoneNumbers> ParseStoredPhoneNumbers(std::string_view reply) {
+  const std::size_t start = reply.find(cmd::kReplyStoredNumber0);
+  if (start == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string_view line = reply.substr(start);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  const std::size_t second = line.find(cmd::kReplyStoredNumber1);
+  if (second == std::string_view::npos) {
+    return std::nullopt;
+  }
+  // "0=1234 1=5678": the first number runs from after "0=" to the blank before "1=".
+  const std::size_t first_start = cmd::kReplyStoredNumber0.size();
+  const std::size_t first_length = second > first_start ? second - first_start - 1 : 0;
+  return StoredPhoneNumbers{
+      WithoutTrailingBlanks(std::string(line.substr(first_start, first_length))),
+      WithoutTrailingBlanks(std::string(line.substr(second + cmd::kReplyStoredNumber1.size())))};
+}
+
+std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
+                                     const ModemIdentity& identity, const std::string& country) {
+  if (identity.model != SelfDialing) {
+    return {};
+  }
+  ValidationReport report;
+  const bool enabled = settings.self_dial_enabled != 0;
+  const bool rev3 = IsRevision3(identity);
+  const auto rev3_length = static_cast<std::size_t>(kPhoneMaxLengthRev3);
+  if (enabled && settings.first_phone_number.empty()) {
+    report.Add(msg::kSelfDialNoPhoneNumber);
+  }
+  if (enabled && rev3 && settings.first_phone_number.size() > rev3_length) {
+    report.Add(msg::kSelfDialFirstPhoneTooLong);
+  }
+  if (enabled && rev3 && settings.second_phone_number.size() > rev3_length) {
+    report.Add(msg::kSelfDialSecondPhoneTooLong);
+  }
+  if (settings.continuous_connection != 0 && identity.firmware < kFirmwareContinuousConnect) {
+    report.Add(msg::kSelfDialContinuousNeedsFirmware);
+  }
+  if (settings.block_com_port != 0 && identity.firmware < kFirmwareSelfDialBlockComPort) {
+    report.Add(msg::kSelfDialBlockNeedsFirmware);
+  }
+  // Values the page's fields would refuse (from a file): they would not fit the "S", "I" and
+  // "K" strings as they stand.
+  if (!InRange(settings.send_id_delay, kDelayMin, kDelayMax)) {
+    report.Add(msg::kSelfDialSendIdDelayOutOfRange);
+  }
+  if (!InRange(settings.resend_id_delay, kDelayMin, kDelayMax)) {
+    report.Add(msg::kSelfDialResendIdDelayOutOfRange);
+  }
+  // Without an acknowledgement the count does not matter and the page shows 1 for it.
+  const bool unused_count = settings.resend_id_count == 0 && settings.ack_message.empty();
+  if (!unused_count && !InRange(settings.resend_id_count, kCountMin, kCountMax)) {
+    report.Add(msg::kSelfDialResendIdCountOutOfRange);
+  }
+  const int32_t retry_max = RetryCountMax(country, settings.retry_count);
+  if (!InRange(settings.retry_count, kRetryCountMin, retry_max)) {
+    report.Add(FormatText(msg::kSelfDialRetryCountOutOfRange, retry_max));
+  }
+  const int32_t delay_min = RetryDelayMin(country, settings.retry_count);
+  if (!InRange(settings.retry_delay, delay_min, kRetryDelayMax)) {
+    const double minutes = static_cast<double>(delay_min) / static_cast<double>(kTenthsPerMinute);
+    report.Add(FormatText(msg::kSelfDialRetryDelayOutOfRange, FormatText("%.1f", minutes).c_str()));
+  }
+  if (settings.id_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
+    report.Add(msg::kSelfDialIdMessageTooLong);
+  }
+  if (settings.ack_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
+    report.Add(msg::kSelfDialAckMessageTooLong);
+  }
+  return report.Empty() ? std::string() : report.Text();
+}
+
+CModem2Page::CModem2Page(WizardPages& sheet)
+    : ModelPage(sheet, PageId::SelfDial, SelfDialing, PageId::Rs485) {
+  controls_.dial_order =
+      ListFromIds({ids::kDialFirstNumberOnly, ids::kDialAlternate, ids::kDialSecondAfterRetries});
+  controls_.ack_entries.assign(msg::kSelfDialAckChoices.begin(), msg::kSelfDialAckChoices.end());
+}
+
+void CModem2Page::OnFirstActivation() {
+  RefreshSelfDialControls();
+}
+
+void CModem2Page::OnActivate() {
+  WizardPage::OnActivate();
+  RefreshSelfDialControls();
+}
+
+void CModem2Page::AfterDetection() {
+  ModelPage::AfterDetection();
+  RefreshSelfDialControls();
+}
+
+bool CModem2Page::OnWizardNext() {
+  SelfDialSettings scratch = sheet_.self_dial.current;
+  return TakeSelfDialFields(controls_, scratch);
+}
+
+bool CModem2Page::Validate() {
+  // The sheet validates the pages shown so far whenever the person leaves a page; the fields
+  // of this page are checked only when it is this page that is being left.
+  if (sheet_.ActivePage() == PageId::SelfDial && !OnWizardNext()) {
+    return false;
+  }
+  return ValidateSelfDialPage();
+}
+
+void CModem2Page::ApplyCountryLimits() {
+  const std::string& country = sheet_.open_page.CountryText();
+  if (country == msg::kCountryUnitedStates || country == msg::kCountryCanada) {
+    limits_.retry_count_max = kRetryCountMaxNorthAmerica;
+    limits_.retry_delay_min = kRetryDelayMin;
+  } else if (country == msg::kCountryAustralia) {
+    limits_.retry_count_max = kRetryCountMaxAustralia;
+    limits_.retry_delay_min = kRetryDelayMinAustralia;
+  }
+}
+
+void CModem2Page::RefreshSelfDialControls() {
+  SelfDialSettings& current = sheet_.self_dial.current;
+  if (current.first_phone_number.empty()) {
+    current.second_phone_number.clear();
+  }
+  if (current.second_phone_number.empty()) {
+    current.dial_order = res::Text(ids::kDialFirstNumberOnly);
+  }
+  if (current.ack_message.empty()) {
+    current.resend_id_count = 1;
+  }
+  if (current.retry_count > 0) {
+    ApplyCountryLimits();
+  }
+
+  SelfDialControls& shown = controls_;
+  shown.first_phone_number = current.first_phone_number;
+  shown.second_phone_number = current.second_phone_number;
+  shown.dial_order.SelectByText(current.dial_order);
+  shown.id_message = current.id_message;
+  shown.ack_message = current.ack_message;
+  shown.resend_id_count = std::to_string(current.resend_id_count);
+  shown.retry_count = std::to_string(current.retry_count);
+  shown.send_id_delay = FormatFieldDecimal(current.send_id_delay, kTenthsPerSecond);
+  shown.resend_id_delay = FormatFieldDecimal(current.resend_id_delay, kTenthsPerSecond);
+  shown.retry_delay = FormatFieldDecimal(current.retry_delay, kTenthsPerMinute);
+  shown.band = UpdateHeaderBand(sheet_.identity);
+  shown.read_back_enabled = sheet_.identity.detected != 0;
+  shown.self_dial_enabled = current.self_dial_enabled != 0;
+  shown.block_com_port = current.block_com_port != 0;
+  shown.continuous_connection = current.continuous_connection != 0;
+  shown.transmit_id = current.transmit_id != 0;
+
+  const bool enabled = shown.self_dial_enabled;
+  const bool sends_id = enabled && shown.transmit_id;
+  const bool waits_for_ack = sends_id && !current.ack_message.empty();
+  SelfDialEnabled& on = shown.enabled;
+  on.dial_order = enabled && !current.second_phone_number.empty();
+  on.first_phone_number = enabled;
+  on.second_phone_number = enabled && !current.first_phone_number.empty();
+  on.id_message = sends_id;
+  on.send_id_delay = sends_id;
+  on.ack_message = sends_id;
+  on.resend_id_count = waits_for_ack;
+  on.resend_id_delay = waits_for_ack;
+  on.retry_count = enabled;
+  on.retry_delay = enabled && current.retry_count > 0;
+  on.continuous_connection = enabled;
+  on.transmit_id = enabled;
+  shown.limits = limits_;
+}
+
+bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSettings& into) {
+  const auto refused = [this](const std::optional<std::string>& problem) {
+    if (problem) {
+      sheet_.ui().ShowMessage(*problem);
+    }
+    return problem.has_value();
+  };
+  // In the form's order; the first refused field is the one reported.
+  if (refused(CheckFieldLength(shown.first_phone_number, limits_.phone_max_length)) ||
+      refused(CheckFieldLength(shown.second_phone_number, limits_.phone_max_length)) ||
+      refused(CheckFieldLength(shown.id_message, kMessageMaxLength)) ||
+      refused(CheckFieldDecimal(shown.send_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
+      refused(CheckFieldLength(shown.ack_message, kMessageMaxLength)) ||
+      refused(CheckFieldInteger(shown.resend_id_count, kCountMin, kCountMax)) ||
+      refused(CheckFieldDecimal(shown.resend_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
+      refused(
+          CheckFieldInteger(shown.retry_count, limits_.retry_count_min, limits_.retry_count_max)) ||
+      refused(CheckFieldDecimal(shown.retry_delay, limits_.retry_delay_min, kRetryDelayMax,
+                                kTenthsPerMinute))) {
+    return false;
+  }
+  const SelfDialSettings& stored = sheet_.self_dial.current;
+  into.first_phone_number = UpperCase(shown.first_phone_number);
+  into.second_phone_number = UpperCase(shown.second_phone_number);
+  into.dial_order = shown.dial_order.SelectedText();
+  into.id_message = shown.id_message;
+  into.send_id_delay = TakenDelay(shown.send_id_delay, controls_.send_id_delay,
+                                  stored.send_id_delay, kTenthsPerSecond);
+  into.ack_message = shown.ack_message;
+  into.resend_id_count = ParseFieldInteger(shown.resend_id_count).value_or(kCountMin);
+  into.resend_id_delay = TakenDelay(shown.resend_id_delay, controls_.resend_id_delay,
+                                    stored.resend_id_delay, kTenthsPerSecond);
+  into.retry_count = ParseFieldInteger(shown.retry_count).value_or(kRetryCountMin);
+  into.retry_delay =
+      TakenDelay(shown.retry_delay, controls_.retry_delay, stored.retry_delay, kTenthsPerMinute);
+  return true;
+}
+
+bool CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
+  limits_.retry_count_min = kRetryCountMin;
+  limits_.retry_count_max = kCountMax;
+  limits_.retry_delay_min = kRetryDelayMin;
+  SelfDialSettings taken = sheet_.self_dial.current;
+  const bool accepted = TakeSelfDialFields(shown, taken);
+  if (accepted) {
+    taken.self_dial_enabled = shown.self_dial_enabled ? 1 : 0;
+    taken.transmit_id = shown.transmit_id ? 1 : 0;
+    taken.retry_enabled = taken.retry_count > 0 ? 1 : 0;
+    taken.continuous_connection = shown.continuous_connection ? 1 : 0;
+    taken.block_com_port = shown.block_com_port ? 1 : 0;
+    sheet_.self_dial.current = taken;
+    sheet_.self_dial.MarkEdited();
+  }
+  // A refused edit leaves the stored values as they were, and the page shows them again.
+  RefreshSelfDialControls();
+  limits_.phone_max_length = IsRevision3(sheet_.identity) ? kPhoneMaxLengthRev3 : kPhoneMaxLength;
+  controls_.limits = limits_;
+  return accepted;
+}
+
+void CModem2Page::OnAckSelected(const SelfDialControls& shown, int entry) {
+  if (entry < 0 || static_cast<std::size_t>(entry) >= controls_.ack_entries.size()) {
+    return;
+  }
+  // The pick is taken with the limits in force, so a country limit the stored retry settings
+  // break is reported now; the pick itself still goes in.
+  SelfDialSettings scratch = sheet_.self_dial.current;
+  SelfDialControls picked = shown;
+  if (!TakeSelfDialFields(shown, scratch)) {
+    RefreshSelfDialControls();
+    picked = controls_;
+  }
+  picked.ack_message = controls_.ack_entries[static_cast<std::size_t>(entry)];
+  OnSelfDialSettingChanged(picked);
+}
+
+void CModem2Page::OnRestoreSelfDialDefaults() {
+  sheet_.self_dial.RestoreFactoryDefaults();
+  RefreshSelfDialControls();
+  sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
+}
+
+bool CModem2Page::ValidateSelfDialPage() {
+  const std::string problems = SelfDialSettingsProblems(sheet_.self_dial.current, sheet_.identity,
+                                                        sheet_.open_page.CountryText());
+  if (problems.empty()) {
+    return true;
+  }
+  sheet_.ui().ShowMessage(problems);
+  return false;
+}
+
+bool CModem2Page::WriteSelfDialPass(bool final) {
+  ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
+                                     msg::kJobWritingSelfDialConfiguration,
+                                     final ? kFinalWriteSteps : kFirstWriteSteps);
+  if (!job.IsOpen()) {
+    return false;
+  }
+  const CommandSlots& slots = sheet_.command_slots;
+  SendMicrocontrollerAttention(job, SelfDialAttention);
+  if (final) {
+    job.Send(slots.self_dial_setup_blocking, SelfDialReply, kStringSettleMs,
+             msg::kItemSelfDialSetup);
+  } else {
+    job.Send(slots.self_dial_id, SelfDialReply, kStringSettleMs, msg::kItemSelfDialId);
+    job.Send(slots.self_dial_ack, SelfDialReply, kStringSettleMs, msg::kItemSelfDialAcknowledge);
+    job.Send(slots.self_dial_setup_non_blocking, SelfDialReply, kStringSettleMs,
+             msg::kItemSelfDialNonBlockingSetup);
+  }
+  job.Send(cmd::kMicrocontrollerExit, SelfDialAny, kWriteExitSettleMs,
+           msg::kItemMicrocontrollerExit);
+  job.port().PurgeReceive();
+  job.Close();
+  return job.Succeeded();
+}
+
+bool CModem2Page::WriteSelfDialModemConfiguration() {
+  if (!WriteSelfDialPass(false) || !sheet_.modem_page.WriteModemConfiguration(false) ||
+      !WriteSelfDialPass(true) || !sheet_.modem_page.WriteModemConfiguration(true)) {
+    return false;
+  }
+  sheet_.com.written = 1;
+  sheet_.self_dial.written = 1;
+  return true;
+}
+
+int32_t CModem2Page::ReadSelfDialPass(bool first) {
+  ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
+                                     msg::kJobReadingSelfDialConfiguration,
+                                     first ? kFirstReadSteps : kSecondReadSteps);
+  if (!job.IsOpen()) {
+    return job.failure();
+  }
+  SendMicrocontrollerAttention(job, SelfDialAttention);
+  const std::string reply = job.Query(cmd::kMicrocontrollerMemoryDump, SelfDialAny, kStringSettleMs,
+                                      msg::kItemSelfDialMemoryContents);
+  std::optional<SelfDialMemory> memory;
+  if (job.Succeeded()) {
+    memory = ParseSelfDialMemory(reply);
+    if (!memory) {
+      // No dump at all ends the pass quietly; a dump cut short is worth a word.
+      if (reply.find(cmd::kReplyMemoryMarker) != std::string::npos) {
+        sheet_.ui().ShowMessage(std::string(msg::kMemoryDumpIncomplete));
+      }
+      job.set_failure(1);
+    }
+  }
+  if (memory) {
+    // The block bit comes off while the wizard talks to the modem behind the microcontroller;
+    // the second pass puts it back as the first pass found it.
+    SelfDialSetupRecord unblocked = memory->setup;
+    unblocked.dial_flags &= ~kDialFlagBlockComPort;
+    job.Send(EncodeSelfDialSetupRecord(unblocked), SelfDialAny, kStringSettleMs,
+             msg::kItemModemSetup);
+    if (!first) {
+      SelfDialSetupRecord restored = memory->setup;
+      if (sheet_.self_dial.current.block_com_port != 0) {
+        restored.dial_flags |= kDialFlagBlockComPort;
+      }
+      job.Send(EncodeSelfDialSetupRecord(restored), SelfDialAny, kStringSettleMs,
+               msg::kItemModemSetup);
+    }
+  }
+  job.port().PurgeReceive();
+  job.Send(cmd::kMicrocontrollerExit, SelfDialReply, kReadExitSettleMs,
+           msg::kItemMicrocontrollerExit);
+  job.port().PurgeReceive();
+  job.Close();
+  if (first && job.Succeeded() && memory) {
+    TakeSelfDialMemory(*memory);
+  }
+  return job.failure();
+}
+
+void CModem2Page::TakeSelfDialMemory(const SelfDialMemory& memory) {
+  SelfDialSettings& current = sheet_.self_dial.current;
+  const SelfDialSetupRecord& setup = memory.setup;
+  sheet_.identity.firmware = memory.firmware;
+  current.id_message = memory.id_message;
+  current.ack_message = memory.ack_message;
+  current.send_id_delay = setup.send_id_delay;
+  current.resend_id_delay = setup.resend_id_delay;
+  current.retry_delay = setup.retry_delay;
+  current.resend_id_count = setup.resend_id_count;
+  current.retry_count = setup.retry_count;
+  current.block_com_port = (setup.dial_flags & kDialFlagBlockComPort) != 0 ? 1 : 0;
+  current.continuous_connection = (setup.dial_flags & kDialFlagContinuousConnection) != 0 ? 1 : 0;
+  const int32_t dial_mode = setup.dial_flags & kDialFlagModeMask;
+  current.self_dial_enabled = dial_mode != kDialModeDisabled ? 1 : 0;
+  if (dial_mode != kDialModeDisabled) {
+    current.dial_order = DialOrderOfMode(dial_mode);
+  }
+  current.transmit_id = setup.id_mode != 0 ? 1 : 0;
+  ApplyPortSettingCodes(sheet_.com.current, setup.baud_code, setup.format_code);
+}
+
+int32_t CModem2Page::ReadModemInformation() {
+  ModemJob job = sheet_.OpenModemJob(ConfigFromComSettings(sheet_.com.current),
+                                     msg::kJobReadingModemInformation, kModemInformationSteps);
+  if (!job.IsOpen()) {
+    return job.failure();
+  }
+  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
+  const std::string version =
+      job.Query(cmd::kVersionQuery, AnyReply, kVersionQuerySettleMs, msg::kItemModemVersion);
+  if (const auto revision = RevisionFromVersionReply(version)) {
+    sheet_.identity.revision = std::string(*revision);
+  }
+  job.progress().SetCaption(std::string(msg::kJobReadingStoredPhoneNumbers));
+  const std::string stored = job.Query(cmd::kStoredSettingsQuery, AnyReply, kStoredSettingsSettleMs,
+                                       msg::kItemStoredSettingsResponse);
+  job.port().PurgeReceive();
+  job.Close();
+  if (job.Succeeded()) {
+    if (const auto numbers = ParseStoredPhoneNumbers(stored)) {
+      sheet_.self_dial.current.first_phone_number = numbers->first;
+      sheet_.self_dial.current.second_phone_number = numbers->second;
+    }
+  }
+  return job.failure();
+}
+
+bool CModem2Page::ReadBackSelfDialParameters() {
+  if (ReadSelfDialPass(true) != 0 || ReadModemInformation() != 0 || ReadSelfDialPass(false) != 0) {
+    return false;
+  }
+  sheet_.ui().ShowMessage(std::string(msg::kSelfDialReadBackDone));
+  sheet_.identity.detected = 1;
+  RefreshSelfDialControls();
+  return true;
+}
+
+}  // namespace orvant

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "pages/header_band.h"
+#include "pages/wizard_page.h"
+
+namespace orvant {
+
+// What the write page's controls show: the save button's caption (57603; a second line with
+// the file's name after a carriage return), whether "Write Configuration to the Modem" (1065)
+// takes clicks, and the header band (1004).
+struct WritePageControls {
+  std::string save_caption;
+  bool write_enabled = false;
+  HeaderBand band;
+  bool operator==(const WritePageControls&) const = default;
+};
+
+// The last page: save the configuration to its file or under a new name, write it into the
+// modem, run the terminal. Its Finish ends the wizard after the exit question.
+class CWritePage : public WizardPage {
+ public:
+  explicit CWritePage(WizardPages& sheet) : WizardPage(sheet, PageId::Write) {}
+
+  // What the view draws.
+  const WritePageControls& Controls() const { return controls_; }
+
+  void OnActivate() override;
+  // Redraws the header band, the write button's state and the save button's caption.
+  void RefreshWritePage();
+
+  // "Write Configuration to the Modem" is offered exactly while a modem is detected.
+  bool WriteEnabled() const;
+
+  // "Save Configuration File": saves to the current file, or asks for one (as "Save
+  // Configuration File As") when there is none yet. Answers whether the file was written.
+  bool OnSaveConfigurationFile();
+  // "Save Configuration File As": the file dialog with the description, then the save.
+  // Cancelling changes nothing. Answers whether the file was written.
+  bool OnSaveConfigurationFileAs();
+  // "Run Terminal Emulator".
+  void OnRunTerminalEmulator();
+  // "Write Configuration to the Modem": every page validated (a failing page is shown
+  // instead), the command strings built, the model's write sent. Answers whether the modem
+  // took the whole configuration.
+  bool OnWriteConfiguration();
+
+ protected:
+  WizardButtons Buttons() const override { return {true, false, true}; }
+  void AfterDetection() override { RefreshWritePage(); }
+
+ private:
+  WritePageControls controls_;
+};
+
+// The save button's caption: "Save Configuration File", and for a current file a second line
+// with its name in brackets.
+std::string SaveButtonCaption(const std::string& current_file_path);
+
+// Where "Save Configuration File As" starts: the current file; else "*.qmx" in the Projects
+// folder of the folder that "quillon.ini" names for saving (key "Path"); else nothing.
+std::string SaveAsInitialName(const std::string& current_file_path,
+                              const std::string& save_directory);
+// The folder the tools' set-up named for saving projects: section "Installation Directory",
+// key "Path" of "quillon.ini" (start-up reads "Path32" of the same section); empty when unset.
+std::string ReadSaveDirectory();
+
+}  // namespace orvant

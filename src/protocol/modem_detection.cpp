@@ -1,0 +1,344 @@
+#include "protocol/modem_detection.h"
+
+#include <string>
+
+#include "app/clock.h"
+#include "app/ui.h"
+#include "link/command_exchange.h"
+#include "link/modem_job.h"
+#include "model/text_format.h"
+#include "protocol/command_encoders.h"
+#include "res/commands.h"
+#include "res/messages.h"
+
+namespace orvant {
+
+namespace {
+
+// Guard time after "+++" and before the microcontroller attentions that follow a version query.
+constexpr int kGuardTimeMs = 1200;
+
+// Where the fields of a memory dump lie (characters from the "M" of "M=").
+constexpr std::size_t kRs485SetupPosition = 34;  // p1 ... p6, two characters each
+constexpr std::size_t kRs485SetupFields = 6;
+constexpr std::size_t kSelfDialWordsPosition = 138;  // w1 ... w3, four characters each
+constexpr std::size_t kSelfDialWords = 3;
+constexpr std::size_t kSelfDialBytesPosition = 150;  // s1 ... s6, two characters each
+constexpr std::size_t kSelfDialBytes = 6;
+constexpr std::size_t kFirmwareMajorPosition = 162;
+constexpr std::size_t kFirmwareMinorPosition = 164;
+
+// The firmware from which the microcontroller keeps its block mode setting across a restore.
+constexpr int32_t kSelfDialRestoreFirmware = 0x0105;
+constexpr int32_t kRs485RestoreFirmware = 0x0103;
+
+// Bit 6 of the self-dial dial flags: block the COM port.
+constexpr uint32_t kSelfDialBlockComPortBit = 0x40;
+
+// The "X" that ends the self-dial restore is judged by the port microcontroller's reject token.
+constexpr ResponseKind kSelfDialRestoreExit{"", cmd::kReplyPortError};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return -1;
+}
+
+// The self-dial setup record as the microcontroller holds it: three delays and six bytes.
+struct SelfDialSetupFields {
+  uint32_t words[kSelfDialWords] = {};
+  uint32_t bytes[kSelfDialBytes] = {};
+};
+
+std::string SelfDialSetupString(const SelfDialSetupFields& fields) {
+  std::string text = FormatText(cmd::kSelfDialSetupFormat, fields.words[0], fields.words[1],
+                                fields.words[2], fields.bytes[0], fields.bytes[1], fields.bytes[2],
+                                fields.bytes[3], fields.bytes[4], fields.bytes[5]);
+  AppendChecksum(text, false);
+  return text;
+}
+
+std::string Rs485SetupString(const uint32_t (&fields)[kRs485SetupFields]) {
+  std::string text = FormatText(cmd::kRs485SetupFormat, fields[0], fields[1], fields[2], fields[3],
+                                fields[4], fields[5]);
+  AppendChecksum(text, false);
+  return text;
+}
+
+bool Contains(std::string_view text, std::string_view token) {
+  return text.find(token) != std::string_view::npos;
+}
+
+// One detection run on one open port.
+class DetectionRun {
+ public:
+  DetectionRun(Ui& ui, Clock& clock, ModemJob& job, ModemIdentity& identity)
+      : ui_(ui), clock_(clock), job_(job), identity_(identity) {}
+
+  void Run() {
+    // The job has emptied the receive queue on opening.
+    job_.progress().SetStatus(std::string(msg::kStatusSendingModemAttention));
+    if (!WriteDirect(cmd::kModemAttention)) {
+      return;
+    }
+    clock_.Sleep(kGuardTimeMs);
+    const std::string reply = MicrocontrollerAttention();
+    job_.port().PurgeReceive();
+    if (Contains(reply, cmd::kReplySelfDialOk) || Contains(reply, cmd::kReplySelfDialError)) {
+      SelfDialMicrocontroller();
+    } else if (Contains(reply, cmd::kReplyPortOk) || Contains(reply, cmd::kReplyPortError)) {
+      PortMicrocontroller();
+    } else {
+      NoMicrocontroller();
+    }
+  }
+
+ private:
+  // Writes to the port directly, outside the command exchange. A write that fails is told to
+  // the person and ends the run.
+  bool WriteDirect(std::string_view text) {
+    try {
+      job_.port().Write(text.data(), text.size());
+      return true;
+    } catch (const COXSerialCommException&) {
+      ui_.ShowMessage(std::string(msg::kCouldNotSendCommands));
+      job_.port().PurgeReceive();
+      job_.set_failure(1);
+      return false;
+    }
+  }
+
+  // "@" three times; the third one's reply tells which microcontroller (if any) answered.
+  std::string MicrocontrollerAttention() {
+    job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 500, msg::kItemMicrocontrollerAttention);
+    job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 500, msg::kItemMicrocontrollerAttention);
+    return job_.Query(cmd::kMicrocontrollerAttention, AnyReply, 1000,
+                      msg::kItemMicrocontrollerAttention);
+  }
+
+  // After the version query the modem is back in command mode: wait the guard time and call the
+  // microcontroller again. Once the chain has failed nothing more is sent, so there is nothing
+  // to wait for either.
+  void ReturnToMicrocontroller() {
+    if (!job_.Succeeded()) {
+      return;
+    }
+    clock_.Sleep(kGuardTimeMs);
+    job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 500, msg::kItemMicrocontrollerAttention);
+    job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 500, msg::kItemMicrocontrollerAttention);
+    job_.Send(cmd::kMicrocontrollerAttention, AnyReply, 1000, msg::kItemMicrocontrollerAttention);
+    job_.port().PurgeReceive();
+  }
+
+  void StartReadingVersion(int steps) {
+    job_.progress().SetCaption(std::string(msg::kJobReadingModemVersion));
+    job_.progress().SetPos(0);
+    job_.progress().SetRange(0, steps);
+  }
+
+  void ApplyRevisionRule(std::string_view reply) {
+    if (const auto revision = RevisionFromVersionReply(reply)) {
+      identity_.revision = std::string(*revision);
+    }
+  }
+
+  void ReadVersionThroughExchange() {
+    ApplyRevisionRule(job_.Query(cmd::kVersionQuery, AnyReply, 300, msg::kItemModemVersion));
+  }
+
+  // A self-dialing modem (model 2): read its setup, switch its block mode off, read the modem's
+  // version and, where the firmware keeps it, put the microcontroller's own setup back.
+  void SelfDialMicrocontroller() {
+    SetIdentity(SelfDialing);
+    StartReadingVersion(3);
+    const std::string reply = job_.Query(cmd::kMicrocontrollerMemoryDump, SelfDialAny, 1000,
+                                         msg::kItemMicrocontrollerReadback);
+    const std::optional<MemoryDump> dump = MemoryDump::Find(reply);
+    if (!dump) {
+      return;
+    }
+    SelfDialSetupFields fields;
+    for (std::size_t i = 0; i < kSelfDialWords; ++i) {
+      fields.words[i] = dump->Field(kSelfDialWordsPosition + 4 * i, 4);
+    }
+    for (std::size_t i = 0; i < kSelfDialBytes; ++i) {
+      fields.bytes[i] = dump->Field(kSelfDialBytesPosition + 2 * i, 2);
+    }
+    identity_.firmware = dump->Firmware();
+    std::string restore;
+    if (identity_.firmware >= kSelfDialRestoreFirmware) {
+      restore = SelfDialSetupString(fields);
+    }
+    SelfDialSetupFields unblocked = fields;
+    unblocked.bytes[2] &= ~kSelfDialBlockComPortBit;
+    job_.Send(SelfDialSetupString(unblocked), SelfDialAny, 500, msg::kItemSelfDialSetup);
+    job_.Send(cmd::kMicrocontrollerExit, SelfDialAny, 3500, msg::kItemMicrocontrollerExit);
+    job_.port().PurgeReceive();
+    ReadVersionThroughExchange();
+    if (restore.empty()) {
+      return;
+    }
+    ReturnToMicrocontroller();
+    job_.Send(restore, SelfDialAny, 250, msg::kItemSelfDialSetup);
+    job_.Send(cmd::kMicrocontrollerExit, kSelfDialRestoreExit, 1000,
+              msg::kItemMicrocontrollerReset);
+  }
+
+  // A modem with an RS485/RS422 port (model 3): read the port setup, switch its block mode off,
+  // read the modem's version, then call the port microcontroller again, put its own setup back
+  // where the firmware keeps it, and reset it.
+  void PortMicrocontroller() {
+    SetIdentity(Rs485Port);
+    StartReadingVersion(10);
+    const std::string reply = job_.Query(cmd::kMicrocontrollerMemoryDump, PortAny, 1000,
+                                         msg::kItemMicrocontrollerReadback);
+    std::string restore;
+    if (const std::optional<MemoryDump> dump = MemoryDump::Find(reply)) {
+      uint32_t fields[kRs485SetupFields] = {};
+      for (std::size_t i = 0; i < kRs485SetupFields; ++i) {
+        fields[i] = dump->Field(kRs485SetupPosition + 2 * i, 2);
+      }
+      identity_.firmware = dump->Firmware();
+      if (identity_.firmware >= kRs485RestoreFirmware) {
+        restore = Rs485SetupString(fields);
+        fields[kRs485SetupFields - 1] = 0;  // the block byte
+        job_.Send(Rs485SetupString(fields), PortAny, 250, msg::kItemRs485SetupDetection);
+      }
+      job_.port().PurgeReceive();
+      job_.Send(cmd::kMicrocontrollerExit, PortAny, 1500, msg::kItemMicrocontrollerExit);
+      ReadVersionThroughExchange();
+    }
+    ReturnToMicrocontroller();
+    if (!restore.empty()) {
+      job_.Send(restore, PortAny, 250, msg::kItemRs485SetupDetection);
+    }
+    job_.Send(cmd::kMicrocontrollerReset, PortAny, 1000, msg::kItemMicrocontrollerReset);
+  }
+
+  // No microcontroller answered: a plain modem is told apart by its version text. These writes
+  // go to the port directly.
+  void NoMicrocontroller() {
+    StartReadingVersion(2);
+    job_.progress().SetStatus(std::string(msg::kStatusClearingModemBuffer));
+    if (!WriteDirect(cmd::kLineEnd)) {
+      return;
+    }
+    clock_.Sleep(750);
+    job_.progress().StepIt();
+    CommandExchange::ReadPending(job_.port());
+    clock_.Sleep(250);
+    job_.port().PurgeReceive();
+
+    job_.progress().SetStatus(std::string(msg::kStatusReadingModemVersion));
+    if (!WriteDirect(cmd::kVersionQuery)) {
+      return;
+    }
+    clock_.Sleep(750);
+    job_.progress().StepIt();
+    const std::string reply = CommandExchange::ReadPending(job_.port());
+    if (!RevisionFromVersionReply(reply)) {
+      return;  // no modem answered
+    }
+    const bool rev2_chip = Contains(reply, cmd::kChipRev2);
+    if (rev2_chip || Contains(reply, cmd::kChipRev1)) {
+      // Leased line or advanced 56K: the same chip, so the person says which.
+      identity_.detected = 1;
+      identity_.firmware = 0;
+      identity_.revision = std::string(rev2_chip ? msg::kRevision2 : msg::kRevision1);
+      SwitchOffBlockAndLeasedLineModes();
+      return;
+    }
+    identity_.detected = 1;
+    identity_.model = GeneralPurpose;
+    identity_.firmware = 0;
+    ApplyRevisionRule(reply);
+  }
+
+  // Block COM port mode and leased-line mode would get in the way of the later writes; the
+  // write puts them back as the person chooses.
+  void SwitchOffBlockAndLeasedLineModes() {
+    for (const std::string_view command : {cmd::kBlockComPortOff, cmd::kLeasedLineOff}) {
+      if (!WriteDirect(command)) {
+        return;
+      }
+      clock_.Sleep(50);
+      CommandExchange::ReadPending(job_.port());
+    }
+  }
+
+  void SetIdentity(int32_t model) {
+    identity_.detected = 1;
+    identity_.model = model;
+    identity_.revision = std::string(msg::kRevisionUnknown);
+    identity_.firmware = 0;
+  }
+
+  Ui& ui_;
+  Clock& clock_;
+  ModemJob& job_;
+  ModemIdentity& identity_;
+};
+
+}  // namespace
+
+std::optional<MemoryDump> MemoryDump::Find(std::string_view reply) {
+  const std::size_t start = reply.find(cmd::kReplyMemoryMarker);
+  if (start == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return MemoryDump(reply.substr(start));
+}
+
+uint32_t MemoryDump::Field(std::size_t position, std::size_t width) const {
+  if (position > text_.size() || width > text_.size() - position) {
+    return 0;
+  }
+  uint32_t value = 0;
+  for (const char c : text_.substr(position, width)) {
+    const int digit = HexDigit(c);
+    if (digit < 0) {
+      break;
+    }
+    value = value * 16U + static_cast<uint32_t>(digit);
+  }
+  return value;
+}
+
+int32_t MemoryDump::Firmware() const {
+  return static_cast<int32_t>(Field(kFirmwareMajorPosition, 2) * 256U +
+                              Field(kFirmwareMinorPosition, 2));
+}
+
+std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply) {
+  if (!Contains(reply, cmd::kVersionMarkV) && !Contains(reply, cmd::kVersionMarkP)) {
+    return std::nullopt;
+  }
+  if (Contains(reply, cmd::kVersionMarkCx)) {
+    return msg::kRevision3;
+  }
+  if (Contains(reply, cmd::kVersionMarkP)) {
+    return msg::kRevision2;
+  }
+  return msg::kRevision1;
+}
+
+bool DetectModem(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
+                 ModemIdentity& identity) {
+  identity = ModemIdentity{};
+  ModemJob job(ui, clock, lines, MicrocontrollerConfig(device), msg::kJobDetectingModemType, 4);
+  if (!job.IsOpen()) {
+    return false;
+  }
+  DetectionRun(ui, clock, job, identity).Run();
+  job.Close();
+  return identity.detected != 0;
+}
+
+}  // namespace orvant
