@@ -374,7 +374,11 @@ bool CModemPage::WriteModemConfiguration(bool profile_only) {
   job.Send(slots.save_profile, AnyReply, setting_settle, msg::kItemModemSaveProfile);
   job.port().PurgeReceive();
   job.Close();
-  if (!job.Succeeded()) {
+  return job.Succeeded();
+}
+
+bool CModemPage::WriteGeneralPurposeModemConfiguration() {
+  if (!WriteModemConfiguration(false)) {
     return false;
   }
   sheet_.com.written = 1;

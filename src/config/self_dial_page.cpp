@@ -482,6 +482,7 @@ bool CModem2Page::WriteSelfDialModemConfiguration() {
     return false;
   }
   sheet_.com.written = 1;
+  sheet_.modem.written = 1;
   sheet_.self_dial.written = 1;
   return true;
 }

@@ -134,7 +134,8 @@ class CModem2Page : public ModelPage {
   // (final pass), then "X".
   bool WriteSelfDialPass(bool final);
   // The whole write of a self-dialing modem: first pass, general modem write, final pass, the
-  // modem's profile saved once more. On success the COM page and this page count as written.
+  // modem's profile saved once more. Only when all of it went through do the COM page, the
+  // general modem page and this page count as written.
   bool WriteSelfDialModemConfiguration();
   // One read pass: the memory dump, then the setup record written back with the block bit
   // cleared (and, on the second pass, set again when the page's block COM port is on). The

@@ -13,7 +13,7 @@ namespace orvant {
 bool WriteModelConfiguration(CModemWizardSheet& sheet) {
   switch (sheet.identity.model) {
     case GeneralPurpose:
-      return sheet.modem_page.WriteModemConfiguration(false);
+      return sheet.modem_page.WriteGeneralPurposeModemConfiguration();
     case SelfDialing:
       return sheet.self_dial_page.WriteSelfDialModemConfiguration();
     case Rs485Port:

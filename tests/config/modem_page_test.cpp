@@ -374,7 +374,7 @@ TEST_F(ModemWriteSequenceTest, AGeneralPurposeWriteSendsEightStepsAndSetsTheWrit
   auto modem = Modem(GeneralPurpose);
   const CommandSlots& slots = modem->sheet.command_slots;
   ASSERT_TRUE(slots.serial_rate.empty());
-  EXPECT_TRUE(modem->sheet.modem_page.WriteModemConfiguration(false));
+  EXPECT_TRUE(modem->sheet.modem_page.WriteGeneralPurposeModemConfiguration());
   EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200},
                                                      {"AT&F0W0\r\n", 1000},
                                                      {slots.setup, 750},
