@@ -298,6 +298,12 @@ bool CModem2Page::Validate() {
   return ValidateSelfDialPage();
 }
 
+void CModem2Page::ResetRetryLimits() {
+  limits_.retry_count_min = kRetryCountMin;
+  limits_.retry_count_max = kCountMax;
+  limits_.retry_delay_min = kRetryDelayMin;
+}
+
 void CModem2Page::ApplyCountryLimits() {
   const std::string& country = sheet_.open_page.CountryText();
   if (country == msg::kCountryUnitedStates || country == msg::kCountryCanada) {
@@ -320,6 +326,8 @@ void CModem2Page::RefreshSelfDialControls() {
   if (current.ack_message.empty()) {
     current.resend_id_count = 1;
   }
+  // The country chosen now decides, not one chosen before it.
+  ResetRetryLimits();
   if (current.retry_count > 0) {
     ApplyCountryLimits();
   }
@@ -400,9 +408,7 @@ bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSett
 }
 
 void CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
-  limits_.retry_count_min = kRetryCountMin;
-  limits_.retry_count_max = kCountMax;
-  limits_.retry_delay_min = kRetryDelayMin;
+  ResetRetryLimits();
   SelfDialSettings taken = sheet_.self_dial.current;
   if (TakeSelfDialFields(shown, taken)) {
     taken.self_dial_enabled = shown.self_dial_enabled ? 1 : 0;

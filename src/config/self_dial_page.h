@@ -16,10 +16,10 @@
 namespace orvant {
 
 // The limits of the self-dial fields while the page takes them. They are page-wide: each
-// committed edit starts again from the plain limits, and the page's refresh narrows the retry
-// limits by the country's rules when the stored retry count is above 0. So a country limit is
-// felt when the page is left (or an acknowledgement is picked from its list), not on the edit
-// that breaks it.
+// committed edit and each refresh starts again from the plain limits, and the refresh narrows
+// the retry limits by the country's rules when the stored retry count is above 0. So a country
+// limit is felt when the page is left (or an acknowledgement is picked from its list), not on the
+// edit that breaks it.
 struct SelfDialFieldLimits {
   int32_t phone_max_length = 32;  // 31 on a revision 3 modem, from the first committed edit
   int32_t retry_count_min = 0;
@@ -154,6 +154,8 @@ class CModem2Page : public ModelPage {
 
  private:
   bool TakeSelfDialFields(const SelfDialControls& shown, SelfDialSettings& into);
+  // The plain retry limits (0 to 255 retries, 1 to 100 minutes), without a country's rule.
+  void ResetRetryLimits();
   void ApplyCountryLimits();
   void TakeSelfDialMemory(const SelfDialMemory& memory);
 
