@@ -66,8 +66,8 @@ class CModemPage : public WizardPage {
   // Rebuilds the flow-control and speed lists for the current model and revision.
   void FillModemLists();
   // Shows the current configuration and decides what is enabled. On an RS485/RS422 modem
-  // whose port is in use, and when a stored speed is not offered, this also corrects the
-  // current configuration.
+  // whose port is in use, and when a stored speed or flow control is not offered, this also
+  // corrects the current configuration to what the page shows.
   void RefreshModemControls();
   // The person changed a control: the controls as the view now shows them.
   void OnModemSettingChanged(const ModemPageControls& shown);
