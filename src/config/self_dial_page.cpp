@@ -26,6 +26,7 @@ namespace {
 constexpr int32_t kPhoneMaxLength = 32;
 constexpr int32_t kPhoneMaxLengthRev3 = 31;
 constexpr int32_t kMessageMaxLength = 32;
+static_assert(SelfDialFieldLimits{}.message_max_length == kMessageMaxLength);
 constexpr int64_t kTenthsPerSecond = 10;
 constexpr int64_t kTenthsPerMinute = 600;
 constexpr int32_t kDelayMin = 10;     // 1.0 s
@@ -379,9 +380,9 @@ bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSett
   // In the form's order; the first refused field is the one reported.
   if (refused(CheckFieldLength(shown.first_phone_number, limits_.phone_max_length)) ||
       refused(CheckFieldLength(shown.second_phone_number, limits_.phone_max_length)) ||
-      refused(CheckFieldLength(shown.id_message, kMessageMaxLength)) ||
+      refused(CheckFieldLength(shown.id_message, limits_.message_max_length)) ||
       refused(CheckFieldDecimal(shown.send_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
-      refused(CheckFieldLength(shown.ack_message, kMessageMaxLength)) ||
+      refused(CheckFieldLength(shown.ack_message, limits_.message_max_length)) ||
       refused(CheckFieldInteger(shown.resend_id_count, kCountMin, kCountMax)) ||
       refused(CheckFieldDecimal(shown.resend_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
       refused(

@@ -29,6 +29,8 @@ class SelfDialPageView : public PageView {
   // The controls as the widgets show them now.
   SelfDialControls Shown() const;
   void CommitShownSettings();
+  // The ID message changed: taken when it keeps to its limit, else the typing is undone.
+  void TakeIdMessage();
   void PickAcknowledgement(int entry);
   void BuildLayout();
   void Connect();
