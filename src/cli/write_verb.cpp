@@ -11,6 +11,7 @@
 #include "cli/console_ui.h"
 #include "cli/detect_verb.h"
 #include "cli/port_options.h"
+#include "config/build_command_strings.h"
 #include "detect/modem_detection.h"
 #include "file/configuration_file.h"
 #include "wizard/modem_write.h"
@@ -156,7 +157,12 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     return *stop;
   }
   PrepareConfigurationAsShown(sheet);
-  if (!ValidateAndWriteConfiguration(sheet)) {
+  if (!sheet.ValidateAllPages()) {
+    io.err << "orvant-cli write: the configuration failed its checks; nothing was written\n";
+    return 1;
+  }
+  BuildCommandStrings(sheet);
+  if (!WriteModelConfiguration(sheet)) {
     io.err << "orvant-cli write: the configuration was not written completely\n";
     return 1;
   }

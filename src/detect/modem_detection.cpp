@@ -330,15 +330,19 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 }
 
 bool DetectModem(CModemWizardSheet& sheet) {
+  return RunModemDetection(sheet).detected;
+}
+
+DetectionOutcome RunModemDetection(CModemWizardSheet& sheet) {
   sheet.identity = ModemIdentity{};
   ModemJob job = sheet.OpenModemJob(MicrocontrollerConfig(sheet.com.current.device),
                                     msg::kJobDetectingModemType, 4);
   if (!job.IsOpen()) {
-    return false;
+    return {};
   }
   DetectionRun(sheet, job).Run();
   job.Close();
-  return sheet.identity.detected != 0;
+  return {sheet.identity.detected != 0, !job.Succeeded()};
 }
 
 }  // namespace orvant

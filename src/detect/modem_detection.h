@@ -45,4 +45,15 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 // say which of the two it is. Answers whether a modem was detected.
 bool DetectModem(CModemWizardSheet& sheet);
 
+// What one detection run came to, for callers that must also know whether it finished.
+struct DetectionOutcome {
+  bool detected = false;  // a modem answered; the sheet's ModemIdentity says which
+  // An exchange failed part-way (its message has been shown) and the later steps were
+  // skipped: a microcontroller may still be listening, or a mode switched off for the wizard
+  // may not be back.
+  bool exchange_failed = false;
+};
+// DetectModem, answering how it went.
+DetectionOutcome RunModemDetection(CModemWizardSheet& sheet);
+
 }  // namespace orvant
