@@ -25,7 +25,7 @@ const std::vector<Verb>& Verbs() {
   static const std::vector<Verb> verbs = {
       // (each verb file adds one line here: {"name", "synopsis", RunNameVerb},)
       {"detect", "detect [--com N | --port DEVICE] [--choose leased|56k]   find the modem's model, revision and firmware", RunDetectVerb},
-      {"terminal", "terminal [--com N | --port DEVICE] [--raw]   talk to the modem by hand", RunTerminalVerb},
+      {"terminal", "terminal [--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] [--flow F] [--model N] [--raw]   talk to the modem by hand", RunTerminalVerb},
       {"show", "show FILE [--raw]   print every value a configuration file loads", RunShowVerb},
       {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR]   print what a write would send", RunCommandsVerb},
       {"write", "write FILE [--com N | --port DEVICE] [--choose leased|56k]   detect the modem and write the configuration into it", RunWriteVerb},

@@ -13,6 +13,7 @@
 #include "cli/port_options.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
+#include "protocol/modem_detection.h"
 #include "res/messages.h"
 #include "wizard/wizard_sheet.h"
 
@@ -26,7 +27,8 @@ constexpr std::string_view kUsage =
     "\"revision TEXT\" and \"firmware VM.mm\" (\"firmware none\" when there is none to read).\n"
     "Like the wizard, the detection switches off the modem's block COM port mode (and a leased\n"
     "line's leased-line mode) until the next write. Exit status 0 when a modem was detected and\n"
-    "its model is known, 1 when not.\n"
+    "its model is known, 1 when not, and 1 when an exchange of the detection failed (what was\n"
+    "found so far is printed, and standard error says what state the modem may be left in).\n"
     "  --com N, --port DEVICE    the port (COM1 when neither is given)\n"
     "  --choose leased|56k       the answer when the modem is a Leased Line or an Advanced 56K\n"
     "                            modem, which share one chip (asked on a terminal otherwise;\n"
@@ -95,6 +97,22 @@ void PrintIdentity(const ModemIdentity& identity, std::ostream& out) {
   }
 }
 
+// What a detection that stopped part-way may have left behind, by what had answered.
+std::string_view StateAfterFailedDetection(const ModemIdentity& identity) {
+  if (identity.detected != 0 && identity.model == SelfDialing) {
+    return "its self-dial microcontroller may still be listening, with its block COM port mode "
+           "switched off and its own setup not restored";
+  }
+  if (identity.detected != 0 && identity.model == Rs485Port) {
+    return "its RS485/RS422 port microcontroller may still be listening, not reset, with its "
+           "own setup not restored";
+  }
+  if (identity.detected != 0 && identity.model == NoModel) {
+    return "its block COM port mode or leased-line mode may still be on";
+  }
+  return "it may be left in command mode, or with a microcontroller listening";
+}
+
 }  // namespace
 
 std::optional<int32_t> ModelFromChoice(const std::string& choice) {
@@ -145,7 +163,18 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
   CModemWizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
   sheet.com.current.device = port_options.port.port_index;
-  if (!sheet.com_page.DetectModem()) {
+  const DetectionOutcome outcome = sheet.com_page.RunModemDetection();
+  if (outcome.exchange_failed) {
+    if (outcome.detected) {
+      PrintIdentity(sheet.identity, io.out);
+    }
+    io.err << "orvant-cli detect: the detection on " << PortText(port_options.port, link.lines())
+           << " did not finish (an exchange with the modem failed): "
+           << StateAfterFailedDetection(sheet.identity)
+           << "; switch the modem off and on, or run detect again, before using it\n";
+    return 1;
+  }
+  if (!outcome.detected) {
     io.err << "orvant-cli detect: no modem was detected on "
            << PortText(port_options.port, link.lines()) << "\n";
     return 1;

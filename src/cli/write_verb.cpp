@@ -165,7 +165,12 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     return *stop;
   }
   PrepareConfigurationAsShown(sheet);
-  if (!ValidateAndWriteConfiguration(sheet)) {
+  if (!sheet.ValidateAllPages()) {
+    io.err << "orvant-cli write: the configuration failed its checks; nothing was written\n";
+    return 1;
+  }
+  BuildCommandStrings(sheet);
+  if (!WriteModelConfiguration(sheet)) {
     io.err << "orvant-cli write: the configuration was not written completely\n";
     return 1;
   }
