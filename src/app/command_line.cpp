@@ -7,6 +7,9 @@ namespace orvant {
 namespace {
 
 constexpr std::string_view kSimulateOption = "--simulate";
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kShortHelpOption = "-h";
+constexpr std::string_view kVersionOption = "--version";
 
 }  // namespace
 
@@ -25,6 +28,14 @@ std::string CommandLineFile(int argc, char** argv) {
 
 WizardCommandLine ParseWizardCommandLine(int argc, char** argv) {
   WizardCommandLine command_line;
+  if (argc == 2 && argv[1] != nullptr) {
+    const std::string_view only = argv[1];
+    command_line.show_help = only == kHelpOption || only == kShortHelpOption;
+    command_line.show_version = only == kVersionOption;
+    if (command_line.show_help || command_line.show_version) {
+      return command_line;
+    }
+  }
   if (argc < 2 || argv[1] == nullptr || argv[1] != kSimulateOption) {
     command_line.file = CommandLineFile(argc, argv);
     return command_line;
@@ -38,6 +49,34 @@ WizardCommandLine ParseWizardCommandLine(int argc, char** argv) {
   // The file follows the option as if the program name stood just before it.
   command_line.file = CommandLineFile(argc - 2, argv + 2);
   return command_line;
+}
+
+std::string WizardUsage() {
+  return "Usage: orvant-wizard [--simulate N] [FILE]\n"
+         "       orvant-wizard --help | --version\n"
+         "\n"
+         "Sets up ORVANT industrial modems page by page over a serial port.\n"
+         "\n"
+         "  FILE           a configuration file (.qmx) to open when the window comes up; the\n"
+         "                 rest of the command line, blanks included, is taken as its path\n"
+         "  --simulate N   a simulated modem of model N (1 to 5) on COM1, to try the wizard\n"
+         "                 without hardware\n"
+         "  --help         show this text and exit\n"
+         "  --version      show the program's version and exit\n"
+         "\n"
+         "One copy runs per user. Started again, the program brings the running window to the\n"
+         "front and hands it FILE, which it opens as \"Open Configuration File\" would, asking\n"
+         "first when its settings have not been saved.\n";
+}
+
+std::string PathInFolder(const std::string& file, const std::string& working_folder) {
+  if (file.empty() || file.front() == '/') {
+    return file;
+  }
+  if (working_folder.empty() || working_folder.back() == '/') {
+    return working_folder + file;
+  }
+  return working_folder + "/" + file;
 }
 
 }  // namespace orvant

@@ -10,8 +10,11 @@ namespace orvant {
 // when there is nothing after the program name.
 std::string CommandLineFile(int argc, char** argv);
 
-// What the wizard was started with: "orvant-wizard [--simulate N] [FILE]".
+// What the wizard was started with: "orvant-wizard [--simulate N] [FILE]", or
+// "orvant-wizard --help | --version".
 struct WizardCommandLine {
+  bool show_help = false;     // print the usage and exit
+  bool show_version = false;  // print the version and exit
   // 1 to 5: a simulated modem of that model hangs on COM1 instead of the machine's ports (for
   // demonstrations and screenshots); 0: the real ports.
   int32_t simulated_model = 0;
@@ -19,7 +22,17 @@ struct WizardCommandLine {
   std::string error;  // not empty: the command line is wrong, this says why
 };
 
-// "--simulate N" is taken only as the first two arguments; what follows is the file.
+// "--help" ("-h") and "--version" count only as the one argument; "--simulate N" only as the
+// first two arguments, and what follows is the file. Anything else is the file as it stands
+// ("./--help" opens a file of that name).
 WizardCommandLine ParseWizardCommandLine(int argc, char** argv);
+
+// What "orvant-wizard --help" prints.
+std::string WizardUsage();
+
+// The file as the running copy must see it: a relative name is taken in working_folder (the
+// folder the later copy was started in); an absolute path and "" stay as they are. No link is
+// followed and nothing needs to exist: the running copy reports a missing file itself.
+std::string PathInFolder(const std::string& file, const std::string& working_folder);
 
 }  // namespace orvant

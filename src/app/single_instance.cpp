@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace orvant {
@@ -25,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRequestWaitMs = 250;
 // Pause between attempts to reach a first copy that is still setting up its socket.
 constexpr int kConnectRetryMs = 20;
-// Longer requests or answers are not ours.
+// Longer request lines or answers are not ours.
 constexpr std::size_t kMaxMessage = 64;
 
 // "ORVANT Wizard" -> "orvant-wizard": the file name stem of the lock and the socket.
@@ -121,6 +122,54 @@ std::string ReadLine(int fd, Clock::time_point deadline) {
     break;
   }
   return line;
+}
+
+// Reads exactly count bytes from a non-blocking socket before the deadline; fewer when the
+// peer closes or the deadline passes.
+std::string ReadBytes(int fd, std::size_t count, Clock::time_point deadline) {
+  std::string bytes(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = recv(fd, bytes.data() + got, count - got, 0);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLIN, deadline)) {
+      continue;
+    }
+    break;
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+// The path length of an open request line ("open 17\n"): plain decimal digits, 1 to the
+// longest path handed over; nothing for anything else.
+std::optional<std::size_t> OpenRequestLength(const std::string& line) {
+  const std::string prefix = SingleInstance::kOpenRequest;
+  if (line.size() <= prefix.size() + 1 || line.compare(0, prefix.size(), prefix) != 0 ||
+      line.back() != '\n') {
+    return std::nullopt;
+  }
+  const std::string digits = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+  if (digits.size() > 5 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const std::size_t length = std::stoul(digits);
+  if (length == 0 || length > SingleInstance::kMaxHandedOverPath) {
+    return std::nullopt;
+  }
+  return length;
+}
+
+bool IsHandOverPath(const std::string& path) {
+  return !path.empty() && path.size() <= SingleInstance::kMaxHandedOverPath &&
+         path.front() == '/' && path.find('\0') == std::string::npos;
 }
 
 bool FillSocketAddress(const std::string& path, sockaddr_un& address) {
@@ -254,35 +303,51 @@ void SingleInstance::Listen() {
   listen_fd_ = fd.release();
 }
 
-bool SingleInstance::AcceptActivation() {
+std::string SingleInstance::ActivationRequest(const std::string& file) {
+  if (file.empty()) {
+    return kRaiseRequest;
+  }
+  return kOpenRequest + std::to_string(file.size()) + "\n" + file;
+}
+
+std::optional<SingleInstance::Activation> SingleInstance::AcceptActivation() {
   if (!primary_ || listen_fd_ < 0) {
-    return false;
+    return std::nullopt;
   }
   int peer;
   do {
     peer = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   } while (peer < 0 && errno == EINTR);
   if (peer < 0) {
-    return false;
+    return std::nullopt;
   }
   FdGuard connection(peer);
   ucred credentials{};
   socklen_t length = sizeof credentials;
   if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
       credentials.uid != geteuid()) {
-    return false;
+    return std::nullopt;
   }
   const auto deadline = Clock::now() + std::chrono::milliseconds(kRequestWaitMs);
-  if (ReadLine(peer, deadline) != kRaiseRequest) {
-    return false;
+  const std::string line = ReadLine(peer, deadline);
+  Activation activation;
+  if (line != kRaiseRequest) {
+    const std::optional<std::size_t> path_length = OpenRequestLength(line);
+    if (!path_length) {
+      return std::nullopt;
+    }
+    activation.file = ReadBytes(peer, *path_length, deadline);
+    if (activation.file.size() != *path_length || !IsHandOverPath(activation.file)) {
+      return std::nullopt;
+    }
   }
   // The answer only tells the later copy that we got it; it may be gone already.
   send(peer, kRaiseAnswer, std::strlen(kRaiseAnswer), MSG_NOSIGNAL | MSG_DONTWAIT);
-  return true;
+  return activation;
 }
 
-bool SingleInstance::RequestActivation(int timeout_ms) {
-  if (primary_) {
+bool SingleInstance::RequestActivation(const std::string& file, int timeout_ms) {
+  if (primary_ || (!file.empty() && !IsHandOverPath(file))) {
     return false;
   }
   sockaddr_un address{};
@@ -300,7 +365,7 @@ bool SingleInstance::RequestActivation(int timeout_ms) {
       rc = connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
     if (rc == 0) {
-      return SendAll(fd.get(), kRaiseRequest, deadline) &&
+      return SendAll(fd.get(), ActivationRequest(file), deadline) &&
              ReadLine(fd.get(), deadline) == kRaiseAnswer;
     }
     // No socket yet (the first copy is still starting), nobody listening, or its queue is

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvant {
 
 // "One copy per user": the first copy of the wizard holds an exclusive lock on a file in the
 // user's runtime folder and listens on a local socket beside it; a later copy finds the lock
-// taken, asks the first copy over the socket to raise and restore its window, and exits.
+// taken, asks the first copy over the socket to raise and restore its window (handing it the
+// configuration file it was started with, if any), and exits.
 //
 // The lock decides who is first, so a copy that crashed (and left its socket file behind)
 // never blocks the next start: the kernel drops the lock with the process, and the new first
@@ -16,9 +19,24 @@ class SingleInstance {
  public:
   // Names the lock and the socket of running copies.
   static constexpr const char* kInstanceName = "ORVANT Wizard";
-  // What a later copy sends, and what the first copy answers once it has the request.
+  // What a later copy sends, and what the first copy answers once it has the request. A
+  // request that hands over a file is kOpenRequest, the length of the path in decimal, "\n",
+  // then the path's bytes: a path may hold any byte but NUL, a line end included.
   static constexpr const char* kRaiseRequest = "raise\n";
+  static constexpr const char* kOpenRequest = "open ";
   static constexpr const char* kRaiseAnswer = "ok\n";
+  // The longest path handed over (the system's own limit for a path).
+  static constexpr std::size_t kMaxHandedOverPath = 4096;
+
+  // What a first copy was asked: raise its window, and open file when it is not empty (an
+  // absolute path).
+  struct Activation {
+    std::string file;
+    bool operator==(const Activation&) const = default;
+  };
+
+  // The bytes a later copy sends for file ("" asks for the raise alone).
+  static std::string ActivationRequest(const std::string& file);
 
   // $XDG_RUNTIME_DIR when it is set and absolute, else FallbackRuntimeDirectory().
   static std::string DefaultRuntimeDirectory();
@@ -49,15 +67,19 @@ class SingleInstance {
   // path is too long for a local socket (the copy still holds the lock and simply cannot be
   // raised by others).
   int ListenFd() const { return listen_fd_; }
-  // First copy: takes one waiting connection, reads its request and answers it. Returns true
-  // when it was a raise request. Never blocks for long: false at once when nobody is waiting,
-  // and a peer that sends nothing is given up on after a short wait.
-  bool AcceptActivation();
+  // First copy: takes one waiting connection, reads its request and answers it. Returns the
+  // request when it was a well-formed one from this user: a bare raise, or a raise with an
+  // absolute path of at most kMaxHandedOverPath bytes without NUL. Never blocks for long:
+  // nothing at once when nobody is waiting, and a peer that sends nothing (or too little) is
+  // given up on after a short wait.
+  std::optional<Activation> AcceptActivation();
 
-  // Later copy: asks the first copy to raise its window. Returns whether the first copy
-  // confirmed the request within timeout_ms (a stuck or vanished first copy gives false, never
-  // a hang).
-  bool RequestActivation(int timeout_ms = 1000);
+  // Later copy: asks the first copy to raise its window and, when file is not empty, to open
+  // it (file must be absolute: the first copy runs in another folder). Returns whether the
+  // first copy confirmed the request within timeout_ms (a stuck or vanished first copy gives
+  // false, never a hang; so does a file that is not absolute or too long).
+  bool RequestActivation(const std::string& file, int timeout_ms = 1000);
+  bool RequestActivation(int timeout_ms = 1000) { return RequestActivation("", timeout_ms); }
 
   // The files used, for diagnostics and tests.
   const std::string& LockPath() const { return lock_path_; }

@@ -27,7 +27,7 @@ const std::vector<Verb>& Verbs() {
       // (each verb file adds one line here: {"name", "synopsis", RunNameVerb},)
       {"ports", "ports [--json]   list COM1 ... COM9 and the machine's serial devices", RunPortsVerb},
       {"detect", "detect [--com N | --port DEVICE]... [--choose leased|56k] [--json] [--log FILE]   find the modem's model, revision and firmware", RunDetectVerb},
-      {"terminal", "terminal [--com N | --port DEVICE] [--raw] [--log FILE]   talk to the modem by hand", RunTerminalVerb},
+      {"terminal", "terminal [--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] [--flow F] [--model N] [--raw] [--log FILE]   talk to the modem by hand", RunTerminalVerb},
       {"show", "show FILE [--raw] [--json]   print every value a configuration file loads", RunShowVerb},
       {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR] [--json]   print what a write would send", RunCommandsVerb},
       {"write", "write FILE [--com N | --port DEVICE]... [--choose leased|56k] [--json] [--log FILE]   detect the modem(s) and write the configuration into them", RunWriteVerb},

@@ -17,6 +17,7 @@
 #include "link/line_log.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
+#include "protocol/modem_detection.h"
 #include "res/messages.h"
 #include "wizard/wizard_sheet.h"
 
@@ -31,8 +32,10 @@ constexpr std::string_view kUsage =
     "\"revision TEXT\" and \"firmware VM.mm\" (\"firmware none\" when there is none to read).\n"
     "Like the wizard, the detection switches off the modem's block COM port mode (and a leased\n"
     "line's leased-line mode) until the next write. Exit status 0 when a modem was detected and\n"
-    "its model is known, 1 when not. Given several ports, detects on all of them at the same\n"
-    "time and ends with a summary; exit status 0 only when every port succeeded.\n"
+    "its model is known, 1 when not, and 1 when an exchange of the detection failed (what was\n"
+    "found so far is printed, and standard error says what state the modem may be left in).\n"
+    "Given several ports, detects on all of them at the same time and ends with a summary; exit\n"
+    "status 0 only when every port succeeded.\n"
     "  --com N, --port DEVICE    the port (COM1 when neither is given); repeat for several\n"
     "  --choose leased|56k       the answer when the modem is a Leased Line or an Advanced 56K\n"
     "                            modem, which share one chip (asked on a terminal otherwise;\n"
@@ -99,6 +102,22 @@ void PrintIdentity(const ModemIdentity& identity, std::ostream& out) {
       << "firmware " << (firmware.empty() ? "none" : firmware) << "\n";
 }
 
+// What a detection that stopped part-way may have left behind, by what had answered.
+std::string_view StateAfterFailedDetection(const ModemIdentity& identity) {
+  if (identity.detected != 0 && identity.model == SelfDialing) {
+    return "its self-dial microcontroller may still be listening, with its block COM port mode "
+           "switched off and its own setup not restored";
+  }
+  if (identity.detected != 0 && identity.model == Rs485Port) {
+    return "its RS485/RS422 port microcontroller may still be listening, not reset, with its "
+           "own setup not restored";
+  }
+  if (identity.detected != 0 && identity.model == NoModel) {
+    return "its block COM port mode or leased-line mode may still be on";
+  }
+  return "it may be left in command mode, or with a microcontroller listening";
+}
+
 }  // namespace
 
 std::optional<int32_t> ModelFromChoice(const std::string& choice) {
@@ -139,7 +158,17 @@ void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui
   CModemWizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
   sheet.com.current.device = result.port.port_index;
-  if (!sheet.com_page.DetectModem()) {
+  const DetectionOutcome outcome = sheet.com_page.RunModemDetection();
+  if (outcome.exchange_failed) {
+    result.identity = sheet.identity;
+    result.exchange_failed = true;
+    result.result = "the detection on " + PortText(result.port, link.lines()) +
+                    " did not finish (an exchange with the modem failed): " +
+                    std::string(StateAfterFailedDetection(sheet.identity)) +
+                    "; switch the modem off and on, or run detect again, before using it";
+    return;
+  }
+  if (!outcome.detected) {
     result.result = "no modem was detected on " + PortText(result.port, link.lines());
     return;
   }
@@ -194,7 +223,9 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
     PrintJson(PortResultsJson("detect", results), io.out);
   } else if (results.size() > 1) {
     PrintPortSummary(results, io.out);
-  } else if (results.front().ok) {
+  } else if (results.front().ok ||
+             (results.front().exchange_failed && results.front().identity.detected != 0)) {
+    // What a detection that failed part-way had found is printed too.
     PrintIdentity(results.front().identity, io.out);
   }
   if (results.size() == 1 && !results.front().ok) {

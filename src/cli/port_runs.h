@@ -31,6 +31,8 @@ struct PortResult {
   bool ok = false;
   std::string result;                 // "written", "detected", or what went wrong
   std::vector<std::string> messages;  // what the job told the person on the way (errors ...)
+  // An exchange of the detection failed part-way: the modem may be left in a state of its own.
+  bool exchange_failed = false;
   // The job's own message has told the person why it failed: the verb adds none of its own.
   bool told = false;
   int64_t elapsed_ms = 0;

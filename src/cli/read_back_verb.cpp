@@ -104,6 +104,7 @@ int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, P
   if (detection == JobDetection::ExchangeFailed) {
     // The failed exchange's message has said what went wrong; nothing is read or saved after it.
     result.result = "an exchange of the detection failed on " + port + "; nothing was saved";
+    result.exchange_failed = true;
     result.told = true;
     return 1;
   }

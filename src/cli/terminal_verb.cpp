@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <functional>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
@@ -21,6 +24,9 @@
 #include "link/terminal.h"
 #include "model/com_settings.h"
 #include "model/modem_model.h"
+#include "pages/com_page.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 
 namespace orvant::cli {
 
@@ -30,6 +36,13 @@ namespace {
 constexpr int kQuietEndMs = 1000;
 // A line that keeps talking after the end of the input is closed all the same after this long.
 constexpr int kLongestEndWaitMs = 3000;
+
+// A modem in data mode takes "+++" as its escape only when nothing follows it for this long.
+constexpr int kEscapeGuardMs = 1000;
+
+constexpr const char* kTerminalUsage =
+    "[--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] "
+    "[--flow F] [--model N] [--raw] [--log FILE]";
 
 // Prints every line the modem completes, as it completes, with its control bytes made visible
 // unless raw bytes were asked for.
@@ -142,29 +155,152 @@ void WaitForQuietLine(TerminalSession& session, Clock& clock) {
   }
 }
 
+// Listens through the escape guard time after the opening "+++", so that the first command
+// does not spoil the escape.
+void WaitForEscapeGuard(TerminalSession& session, Clock& clock) {
+  const int64_t start = clock.NowMs();
+  while (clock.NowMs() - start < kEscapeGuardMs) {
+    clock.Sleep(kTerminalTickMs);
+    session.Tick();
+  }
+}
+
 int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli terminal: " << problem << "\n"
-         << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--raw] [--log FILE]\n";
+         << "Usage: orvant-cli terminal " << kTerminalUsage << "\n";
   return 2;
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The entry of a COM page list that a value names: the entry's text or its first word
+// ("hardware" for "Hardware (RTS/CTS)"), in any case.
+std::optional<std::string> ListEntry(const std::vector<int>& entry_ids, const std::string& value) {
+  const std::string wanted = LowerCase(value);
+  for (const int id : entry_ids) {
+    const std::string entry = res::Text(id);
+    const std::string lower = LowerCase(entry);
+    if (!wanted.empty() && (lower == wanted || lower.substr(0, lower.find(' ')) == wanted)) {
+      return entry;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ListTexts(const std::vector<int>& entry_ids) {
+  std::string texts;
+  for (const int id : entry_ids) {
+    texts += (texts.empty() ? "" : ", ") + res::Text(id);
+  }
+  return texts;
+}
+
+// The terminal's line settings: the COM page's factory settings, changed by the options.
+struct TerminalOptions {
+  ComSettings com;
+  int32_t model = NoModel;
+  std::string error;
+};
+
+// The values of the terminal's own options as given; nothing while not given.
+struct SettingValues {
+  std::optional<std::string> baud, parity, data_bits, stop_bits, flow, model;
+};
+
+void AddSettingOptions(VerbCommandLine& line, SettingValues& values) {
+  const std::pair<const char*, std::optional<std::string>*> options[] = {
+      {"--baud", &values.baud},           {"--parity", &values.parity},
+      {"--data-bits", &values.data_bits}, {"--stop-bits", &values.stop_bits},
+      {"--flow", &values.flow},           {"--model", &values.model},
+  };
+  for (const auto& [name, value] : options) {
+    line.AddValueOption(name, *value, std::string(name) + " needs a value");
+  }
+}
+
+std::optional<int32_t> ModelNumber(const std::string& text) {
+  if (text.size() == 1 && text[0] >= '0' + GeneralPurpose && text[0] <= '0' + Advanced56K) {
+    return text[0] - '0';
+  }
+  return std::nullopt;
+}
+
+// The settings the values name, each checked against the COM page's list.
+TerminalOptions SettingsFromValues(const SettingValues& values) {
+  TerminalOptions options;
+  const auto& [baud, parity, data_bits, stop_bits, flow, model] = values;
+  if (model) {
+    const std::optional<int32_t> number = ModelNumber(*model);
+    if (!number) {
+      options.error = "--model takes a model number from 1 to 5, not '" + *model + "'";
+      return options;
+    }
+    options.model = *number;
+  }
+  const struct {
+    const char* name;
+    const std::optional<std::string>& value;
+    std::vector<int> entries;
+    std::string& into;
+  } lists[] = {
+      {"--baud", baud, ComBaudRateIds(options.model), options.com.baud_rate},
+      {"--parity",
+       parity,
+       {ids::kParityEven, ids::kParityOdd, ids::kParityNone, ids::kParityMark, ids::kParitySpace},
+       options.com.parity},
+      {"--data-bits", data_bits, {ids::kDataBits7, ids::kDataBits8}, options.com.data_bits},
+      {"--stop-bits", stop_bits, {ids::kStopBits1, ids::kStopBits2}, options.com.stop_bits},
+      {"--flow",
+       flow,
+       {ids::kFlowNone, ids::kFlowHardware, ids::kFlowSoftware},
+       options.com.flow_control},
+  };
+  for (const auto& list : lists) {
+    if (!list.value) {
+      continue;
+    }
+    const std::optional<std::string> entry = ListEntry(list.entries, *list.value);
+    if (!entry) {
+      options.error = std::string(list.name) + " takes one of " + ListTexts(list.entries) +
+                      ", not '" + *list.value + "'";
+      return options;
+    }
+    list.into = *entry;
+  }
+  return options;
 }
 
 }  // namespace
 
 int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   VerbCommandLine command_line("terminal");
+  SettingValues setting_values;
   command_line.AddPortOptions(VerbCommandLine::PortCount::One);
+  AddSettingOptions(command_line, setting_values);
   command_line.AddRawOption();
   command_line.AddLogOption();
   if (const std::string problem = command_line.Parse(args); !problem.empty()) {
     return UsageError(io, problem);
   }
   if (command_line.HelpAsked()) {
-    io.out << "Usage: orvant-cli terminal " << kPortOptionsUsage << " [--raw] [--log FILE]\n"
-           << "Sends each line read from standard input to the modem and prints each line it "
-              "answers.\n"
-           << kRawOptionUsage
-           << "  --log FILE                log every byte on the line into FILE\n";
+    io.out
+        << "Usage: orvant-cli terminal " << kTerminalUsage << "\n"
+        << "Sends \"+++\", waits the escape guard time, then sends each line read from standard\n"
+           "input to the modem and prints each line it answers.\n"
+           "  --baud, --parity, --data-bits, --stop-bits, --flow   the port's settings, as the\n"
+           "                            COM page names them (default: its factory settings)\n"
+           "  --model N                 the attached model (1 to 5): the port rule of the\n"
+           "                            leased-line and advanced 56K modems\n"
+        << kRawOptionUsage << "  --log FILE                log every byte on the line into FILE\n";
     return 0;
+  }
+  const TerminalOptions settings = SettingsFromValues(setting_values);
+  if (!settings.error.empty()) {
+    return UsageError(io, settings.error);
   }
   const ParsedPortOptions& options = command_line.ports();
   bool log_failed = false;
@@ -181,11 +317,12 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   LinePrinter printer(io.out, printed);
   session.SetListener(&printer);
 
-  ComSettings com;
+  ComSettings com = settings.com;
   com.device = options.port.port_index;
-  if (!session.Open(com, NoModel)) {
+  if (!session.Open(com, settings.model)) {
     return 1;
   }
+  WaitForEscapeGuard(session, link.clock());
   const auto tick = [&session] { session.Tick(); };
   const std::unique_ptr<CommandInput> input = InputFor(io);
   while (const std::optional<std::string> line = input->NextLine(tick)) {

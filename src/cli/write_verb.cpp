@@ -87,8 +87,9 @@ bool SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
       problem = "no modem was detected on " + port + "; nothing was written";
       return false;
     case JobDetection::ExchangeFailed:
-      // The failed exchange's message has said what went wrong.
+      // The failed exchange's message has said what went wrong; nothing is written after it.
       problem = "an exchange of the detection failed on " + port + "; nothing was written";
+      result.exchange_failed = true;
       result.told = true;
       return false;
   }
@@ -140,7 +141,12 @@ void WriteOnPort(const WriteOptions& options, bool port_given, PortUi& ui, VerbL
     return;
   }
   PrepareConfigurationAsShown(sheet);
-  if (!ValidateAndWriteConfiguration(sheet)) {
+  if (!sheet.ValidateAllPages()) {
+    result.result = "the configuration failed its checks; nothing was written";
+    return;
+  }
+  BuildCommandStrings(sheet);
+  if (!WriteModelConfiguration(sheet)) {
     result.result = "the configuration was not written completely";
     return;
   }

@@ -108,6 +108,13 @@ void DetectModemDialogView::Forward(void (DetectModemDialog::*operation)()) {
   }
 }
 
+void DetectModemDialogView::reject() {
+  model_.OnCloseAsked();
+  if (model_.CloseRequested()) {
+    QDialog::reject();
+  }
+}
+
 void RunDetectModemDialog(CModemWizardSheet& sheet, QWidget* parent) {
   DetectModemDialog model(sheet);
   DetectModemDialogView view(model, parent);

@@ -23,6 +23,8 @@ class DetectModemDialogView : public KeyboardDialog {
   explicit DetectModemDialogView(DetectModemDialog& model, QWidget* parent = nullptr);
   // Copies the model's controls onto the widgets.
   void Refresh();
+  // Escape and the close box: the model decides whether the window may go.
+  void reject() override;
 
  private:
   // Forwards a click to the model, redraws, and closes the window when the model is done.

@@ -1,10 +1,17 @@
 #include "gui/file_preview_dialog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 #include "gui/qt_text.h"
 #include "res/messages.h"
@@ -36,6 +43,41 @@ bool IsPattern(const std::string& name) {
   return name.find_first_of("*?") != std::string::npos;
 }
 
+// The columns of the detail view: the name takes the room left, size and date take what their
+// texts need, so no name or date is cut short at the dialog's first size. The type column is
+// left out: the list holds only folders and configuration files, and a folder shows by its icon.
+constexpr int kTypeColumn = 2;
+
+void SizeColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (view == nullptr) {
+    return;
+  }
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  header->setSectionHidden(kTypeColumn, true);
+}
+
+// Room for a long project name ("Pump station 7 north field 2026-12-28.qmx") beside the size
+// and date columns and the places bar, as far as the screen allows.
+void SizeForWholeNames(QFileDialog& dialog) {
+  const QFontMetrics metrics = dialog.fontMetrics();
+  const QString longest_date =
+      QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+  const int columns = metrics.horizontalAdvance(QLatin1Char('x')) * 48 +
+                      metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) +
+                      metrics.horizontalAdvance(longest_date) + metrics.height() * 8;
+  QSize wanted(std::max(dialog.sizeHint().width(), columns + metrics.height() * 10),
+               std::max(dialog.sizeHint().height(), metrics.height() * 28));
+  if (const QScreen* screen =
+          dialog.screen() != nullptr ? dialog.screen() : QGuiApplication::primaryScreen()) {
+    wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  }
+  dialog.resize(wanted);
+}
+
 }  // namespace
 
 std::string PathFromQt(const QString& path) {
@@ -59,9 +101,12 @@ FilePreviewDialog::FilePreviewDialog(const FileDialogRequest& request, QWidget* 
     setNameFilters(filters);
   }
 
+  // The folder the request names, or the nearest one above it that exists; never the folder
+  // some earlier dialog was left in.
   const InitialLocation location = SplitInitialName(request.initial_name);
-  if (!location.folder.empty() && QDir(PathToQt(location.folder)).exists()) {
-    setDirectory(PathToQt(location.folder));
+  const std::string folder = NearestExistingFolder(location.folder);
+  if (!folder.empty()) {
+    setDirectory(PathToQt(folder));
   }
   if (!location.file_name.empty() && !IsPattern(location.file_name)) {
     selectFile(PathToQt(location.file_name));
@@ -85,6 +130,8 @@ FilePreviewDialog::FilePreviewDialog(const FileDialogRequest& request, QWidget* 
     layout()->addWidget(description_);
   }
   ShowDescription();
+  SizeColumns(*this);
+  SizeForWholeNames(*this);
 
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
     model_.OnSelectionChanged(PathFromQt(path));

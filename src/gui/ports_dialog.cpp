@@ -47,18 +47,22 @@ PortsDialog::PortsDialog(QWidget* parent)
     for (const std::string& device : found_) {
       widgets.device->addItem(SystemTextToQt(device));
     }
-    widgets.device->setCurrentText(row.saved.empty() ? QString::fromLatin1(kNoDeviceText)
-                                                     : SystemTextToQt(row.saved));
+    widgets.device->setObjectName(QStringLiteral("device%1").arg(line));
+    widgets.device->setCurrentText(SystemTextToQt(row.device_text));
     widgets.device->setEnabled(row.editable);
     if (!row.editable) {
       widgets.device->setToolTip(SystemTextToQt("Set by the environment: " + row.source_text));
     }
     widgets.in_use = new QLabel(this);
     widgets.source = new QLabel(this);
+    widgets.warning = new QLabel(this);
+    widgets.warning->setObjectName(QStringLiteral("warning%1").arg(line));
+    widgets.warning->setStyleSheet(QStringLiteral("color: #c00000;"));
     grid->addWidget(new QLabel(ToQt(row.port_name), this), line, 0);
     grid->addWidget(widgets.device, line, 1);
     grid->addWidget(widgets.in_use, line, 2);
     grid->addWidget(widgets.source, line, 3);
+    grid->addWidget(widgets.warning, line, 4);
     connect(widgets.device, &QComboBox::currentTextChanged, this, [this] {
       rows_ = PortRows(ChosenMapping(), saved_, found_);
       ShowRows();
@@ -97,6 +101,7 @@ void PortsDialog::ShowRows() {
   for (std::size_t index = 0; index < rows_.size() && index < widgets_.size(); ++index) {
     widgets_[index].in_use->setText(InUseText(rows_[index].in_use));
     widgets_[index].source->setText(SystemTextToQt(rows_[index].source_text));
+    widgets_[index].warning->setText(SystemTextToQt(rows_[index].warning));
   }
 }
 

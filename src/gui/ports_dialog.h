@@ -13,8 +13,9 @@ namespace orvant::gui {
 
 // "Ports": which device each of COM1 ... COM9 stands for. Each row offers the serial devices
 // found on the machine (or any path typed in) and shows what the wizard will open and why;
-// a row the environment decides is shown but cannot be changed. Below the rows, what the machine
-// tells about each device. OK saves "ports.ini" (a failed
+// a row the environment decides shows its device but cannot be changed; a named device that is
+// not there is warned about. Below the rows, what the machine tells about each device. OK saves
+// "ports.ini" (a failed
 // save is reported and the dialog stays open), Cancel changes nothing.
 class PortsDialog : public KeyboardDialog {
   Q_OBJECT
@@ -33,6 +34,7 @@ class PortsDialog : public KeyboardDialog {
     QComboBox* device = nullptr;
     QLabel* in_use = nullptr;
     QLabel* source = nullptr;
+    QLabel* warning = nullptr;
   };
 
   void ShowRows();

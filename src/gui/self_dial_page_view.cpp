@@ -61,6 +61,14 @@ void LimitTyping(QLineEdit* edit, int limit) {
   edit->setMaxLength(std::max(limit, static_cast<int>(edit->text().size())));
 }
 
+// The multi-line ID message takes no more characters than its limit (line breaks count as the
+// CR LF the modem gets); as with LimitTyping, a longer text already there stays whole but does
+// not grow.
+bool WithinMessageLimit(const QPlainTextEdit* edit, const std::string& stored, int limit) {
+  const std::size_t typed = MessageLinesFromQt(edit->toPlainText()).size();
+  return typed <= std::max(static_cast<std::size_t>(std::max(limit, 0)), stored.size());
+}
+
 // A field with its unit after it ("Sec", "Min").
 QLayout* WithUnit(QLineEdit* edit, std::string_view unit, QWidget* parent) {
   auto* row = new QHBoxLayout;
@@ -150,7 +158,7 @@ void SelfDialPageView::Connect() {
   for (QLineEdit* edit : {first_phone_, second_phone_}) {
     connect(edit, &QLineEdit::textEdited, this, [this] { CommitShownSettings(); });
   }
-  connect(id_message_, &QPlainTextEdit::textChanged, this, [this] { CommitShownSettings(); });
+  connect(id_message_, &QPlainTextEdit::textChanged, this, [this] { TakeIdMessage(); });
   connect(ack_->lineEdit(), &QLineEdit::textEdited, this, [this] { CommitShownSettings(); });
   connect(ack_, &QComboBox::activated, this, [this](int entry) { PickAcknowledgement(entry); });
   connect(dial_order_, &QComboBox::currentIndexChanged, this, [this] { CommitShownSettings(); });
@@ -194,6 +202,7 @@ void SelfDialPageView::Refresh() {
       }
     }
     ShowLine(ack_->lineEdit(), controls.ack_message, on.ack_message);
+    LimitTyping(ack_->lineEdit(), controls.limits.message_max_length);
     ack_->setEnabled(on.ack_message);
   }
   ShowLine(resend_id_count_, controls.resend_id_count, on.resend_id_count);
@@ -226,6 +235,22 @@ bool SelfDialPageView::CommitShownSettings() {
   const bool taken = sheet_.self_dial_page.OnSelfDialSettingChanged(Shown());
   Refresh();
   return taken;
+}
+
+void SelfDialPageView::TakeIdMessage() {
+  const SelfDialControls& controls = sheet_.self_dial_page.Controls();
+  if (WithinMessageLimit(id_message_, controls.id_message, controls.limits.message_max_length)) {
+    CommitShownSettings();
+    return;
+  }
+  // Typing past the limit: the edit goes back to the text it had, the cursor where it was.
+  const QString kept = MessageLinesToQt(controls.id_message);
+  const int grown = static_cast<int>(id_message_->toPlainText().size() - kept.size());
+  const int position = std::max(0, id_message_->textCursor().position() - grown);
+  ShowMessageLines(id_message_, controls.id_message, controls.enabled.id_message);
+  QTextCursor cursor = id_message_->textCursor();
+  cursor.setPosition(std::min(position, static_cast<int>(kept.size())));
+  id_message_->setTextCursor(cursor);
 }
 
 void SelfDialPageView::PickAcknowledgement(int entry) {

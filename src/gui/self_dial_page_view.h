@@ -30,6 +30,8 @@ class SelfDialPageView : public PageView {
   SelfDialControls Shown() const;
   // Hands the shown controls to the page; answers whether it took them.
   bool CommitShownSettings();
+  // The ID message changed: taken when it keeps to its limit, else the typing is undone.
+  void TakeIdMessage();
   void PickAcknowledgement(int entry);
   void BuildLayout();
   void Connect();

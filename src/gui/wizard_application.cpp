@@ -3,10 +3,11 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QScreen>
-#include <QSocketNotifier>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,9 @@
 #include "app/locale_name.h"
 #include "app/paths.h"
 #include "app/single_instance.h"
+#include "app/version.h"
 #include "gui/detect_modem_dialog_view.h"
+#include "gui/file_hand_over.h"
 #include "gui/help_window.h"
 #include "gui/qt_clock.h"
 #include "gui/qt_ui.h"
@@ -65,17 +68,53 @@ void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& me
   }
 }
 
+// The file of a later copy's command line as the running copy must see it: absolute, taken in
+// the folder this copy was started in. Nothing, with the reason said, when that cannot be.
+std::optional<std::string> HandOverPath(const std::string& file) {
+  if (file.empty() || file.front() == '/') {
+    return file;
+  }
+  std::string folder(4096, '\0');
+  if (getcwd(folder.data(), folder.size()) == nullptr) {
+    std::fprintf(stderr, "orvant-wizard: cannot tell the running wizard where %s is: %s\n",
+                 file.c_str(), std::strerror(errno));
+    return std::nullopt;
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return PathInFolder(file, folder);
+}
+
 }  // namespace
 
 int RunWizardApplication(int argc, char** argv) {
   InitExecutablePath(argc > 0 ? argv[0] : "");
+  // What needs no window is done before any display or other copy is looked for.
+  const WizardCommandLine early_command_line = ParseWizardCommandLine(argc, argv);
+  if (early_command_line.show_help) {
+    std::fputs(WizardUsage().c_str(), stdout);
+    return 0;
+  }
+  if (early_command_line.show_version) {
+    std::printf("orvant-wizard %s\n", VersionText().c_str());
+    return 0;
+  }
   std::string guard_problem;
   auto single_copy = SingleInstance::Acquire(guard_problem);
   if (!single_copy) {
     std::fprintf(stderr, "orvant-wizard: %s; starting without the one-copy guard.\n",
                  guard_problem.c_str());
   } else if (!single_copy->IsPrimary()) {
-    if (single_copy->RequestActivation()) {
+    // The running copy opens this copy's file, if it was given one.
+    const std::optional<std::string> file = HandOverPath(early_command_line.file);
+    if (!file) {
+      return 1;
+    }
+    if (file->size() > SingleInstance::kMaxHandedOverPath) {
+      std::fprintf(stderr, "orvant-wizard: the path of %s is too long to open.\n",
+                   early_command_line.file.c_str());
+      return 2;
+    }
+    if (single_copy->RequestActivation(*file)) {
       return 0;
     }
     // A copy that holds the lock but cannot answer (stuck, or still starting) must not keep
@@ -135,15 +174,9 @@ int RunWizardApplication(int argc, char** argv) {
   sheet.SetDetectModemDialog([&] { RunDetectModemDialog(sheet, &window); });
   sheet.SetTerminalDialog([&] { RunTerminalDialog(sheet, help, &window); });
 
-  std::unique_ptr<QSocketNotifier> raise_requests;
-  if (single_copy && single_copy->ListenFd() >= 0) {
-    raise_requests =
-        std::make_unique<QSocketNotifier>(single_copy->ListenFd(), QSocketNotifier::Read);
-    QObject::connect(raise_requests.get(), &QSocketNotifier::activated, &window, [&] {
-      if (single_copy->AcceptActivation()) {
-        window.Raise();
-      }
-    });
+  // A later copy raises this window and hands over its file.
+  if (single_copy) {
+    new FileHandOver(*single_copy, window);
   }
   // The window opens where the person left it ("window.ini" in the settings folder).
   const QString place_file = QString::fromStdString(ConfigFilePath(kWindowPlaceFileName));

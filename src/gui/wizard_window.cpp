@@ -249,6 +249,10 @@ void WizardWindow::Navigate(const std::function<void()>& step) {
   }
 }
 
+void WizardWindow::OpenHandedOverFile(const std::string& path) {
+  Navigate([this, &path] { sheet_.OpenHandedOverFile(path); });
+}
+
 void WizardWindow::OnNext() {
   Navigate([this] { sheet_.Next(); });
 }

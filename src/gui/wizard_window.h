@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include "gui/keyboard_dialog.h"
 
 #include "pages/page_ids.h"
@@ -29,6 +30,9 @@ class WizardWindow : public KeyboardDialog {
   PageView* View(PageId page) const { return views_[static_cast<std::size_t>(page)]; }
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void Raise();
+  // Opens a file a second copy handed over, as the sheet decides (see
+  // CModemWizardSheet::OpenHandedOverFile), once the field the person is in has been taken.
+  void OpenHandedOverFile(const std::string& path);
   // The frame's own look ("Main"): its background behind the header and the footer.
   void ApplyFrameSkin();
   // Opens where it was left (as saved in `file`), when that lies on a screen; else at the size

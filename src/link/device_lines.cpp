@@ -5,9 +5,11 @@
 #include <linux/serial.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -213,6 +215,18 @@ std::array<PortAssignment, kComPortCount> AssignPorts(const PortMapping& saved,
   return ports;
 }
 
+namespace {
+
+// A device named outright that is not there (a typing mistake, an adapter not plugged in, a
+// by-id link whose device is gone). A device that cannot be looked at for another reason is
+// left to the open to report.
+bool DeviceMissing(const std::string& device) {
+  struct stat info {};
+  return stat(device.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+}  // namespace
+
 std::vector<PortRow> PortRows(const PortMapping& saved, const std::vector<std::string>& found) {
   const auto ports = AssignPorts(saved, found);
   std::vector<PortRow> rows;
@@ -223,6 +237,16 @@ std::vector<PortRow> PortRows(const PortMapping& saved, const std::vector<std::s
     row.in_use = ports[static_cast<std::size_t>(index)];
     row.source_text = PortSourceText(row.in_use.source, index);
     row.editable = row.in_use.source != PortSource::Environment;
+    if (!row.editable) {
+      row.device_text = row.in_use.device;
+    } else {
+      row.device_text = row.saved.empty() ? kNoDeviceText : row.saved;
+    }
+    const bool named =
+        row.in_use.source == PortSource::Environment || row.in_use.source == PortSource::Saved;
+    if (named && DeviceMissing(row.in_use.device)) {
+      row.warning = "no such device";
+    }
     rows.push_back(std::move(row));
   }
   return rows;

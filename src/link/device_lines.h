@@ -63,6 +63,12 @@ struct PortRow {
   PortAssignment in_use;  // what the wizard will open
   std::string source_text;
   bool editable = true;  // false while the environment decides for this index
+  // What the row's device box shows: the environment's device on a row it decides, else the
+  // saved device, else "(none)".
+  std::string device_text;
+  // "no such device" when the device named for the row (by the environment or the person) is
+  // not there; empty otherwise.
+  std::string warning;
 };
 std::vector<PortRow> PortRows(const PortMapping& saved, const std::vector<std::string>& found);
 // The rows for a mapping the person has chosen in the dialog but that is not on disk yet (or

@@ -100,6 +100,10 @@ class SerialLine {
   virtual bool SetQueueSizes(uint32_t receive, uint32_t transmit) = 0;
   // Reads up to count bytes, waiting by the time-outs; a silent line gives count 0, ok.
   virtual LineIo Read(char* buffer, std::size_t count) = 0;
+  // Sends count bytes and answers how many have left the computer: it returns once the
+  // driver's transmit queue has drained, or when the write time-outs have passed. Bytes still
+  // queued then are dropped and not counted, so a line whose handshake holds the output
+  // (modem off, wrong cable) fails the write instead of swallowing it.
   virtual LineIo Write(const char* data, std::size_t count) = 0;
   // Bytes received and not yet read.
   virtual std::size_t BytesWaiting() = 0;

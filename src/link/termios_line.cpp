@@ -33,6 +33,11 @@ constexpr uint64_t kLongestWaitMs = 60'000;
 // How long a close waits for bytes still leaving before it drops them.
 constexpr uint64_t kLongestDrainMs = 2'000;
 constexpr int kDrainStepMs = 10;
+// While a write waits for its bytes to leave it looks at the driver's queue again after the
+// time the queued bytes need on the line (about ten bits each), within these bounds.
+constexpr int64_t kShortestSendLookMs = 1;
+constexpr int64_t kLongestSendLookMs = 20;
+constexpr int64_t kBitsPerByte = 10;
 
 struct SpeedEntry {
   uint32_t baud_rate;
@@ -322,11 +327,38 @@ TermiosLine::~TermiosLine() {
 void TermiosLine::DrainOutputBriefly() {
   const uint64_t limit = std::min<uint64_t>(kLongestDrainMs, timeouts_.write_total_constant);
   for (uint64_t waited = 0; waited < limit; waited += kDrainStepMs) {
-    int queued = 0;
-    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+    if (OutputQueued() <= 0) {
       return;
     }
     poll(nullptr, 0, kDrainStepMs);
+  }
+}
+
+int TermiosLine::OutputQueued() const {
+  if (output_queue_probe_) {
+    return output_queue_probe_(fd_);
+  }
+  int queued = 0;
+  if (ioctl(fd_, TIOCOUTQ, &queued) != 0) {
+    return 0;  // a driver that keeps no count has nothing we could wait for
+  }
+  return queued;
+}
+
+std::size_t TermiosLine::WaitUntilSent(SteadyClock::time_point deadline) {
+  const int64_t baud = std::max<int64_t>(state_.baud_rate, 1);
+  for (;;) {
+    const int queued = OutputQueued();
+    if (queued <= 0) {
+      return 0;
+    }
+    if (SteadyClock::now() >= deadline) {
+      tcflush(fd_, TCOFLUSH);
+      return static_cast<std::size_t>(queued);
+    }
+    const int64_t needed_ms = int64_t{queued} * kBitsPerByte * 1000 / baud;
+    const int64_t look_ms = std::clamp(needed_ms, kShortestSendLookMs, kLongestSendLookMs);
+    poll(nullptr, 0, std::min<int>(static_cast<int>(look_ms), std::max(PollTimeout(deadline), 1)));
   }
 }
 
@@ -465,6 +497,9 @@ LineIo TermiosLine::Write(const char* data, std::size_t count) {
       break;
     }
   }
+  // Bytes the driver took but could not send count as not written.
+  const std::size_t unsent = WaitUntilSent(deadline);
+  io.count -= std::min(unsent, io.count);
   io.ok = io.count == count;
   return io;
 }

@@ -2,8 +2,10 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,11 +53,19 @@ class TermiosLine : public SerialLine {
   // byte, or when the total time-out passed. A hang-up gives ok false with end_of_file; an I/O
   // error (device removed) gives ok false and a pending I/O line error.
   LineIo Read(char* buffer, std::size_t count) override;
-  // Writes all bytes within the total write time-out; fewer bytes when it passed.
+  // Writes the bytes and waits until the driver has sent them, all within the total write
+  // time-out. What is still queued then (the handshake holds the line: modem off, wrong cable)
+  // is dropped from the queue and counts as not written, so fewer bytes come back.
   LineIo Write(const char* data, std::size_t count) override;
   std::size_t BytesWaiting() override;
   uint32_t TakeErrors() override;
   void Purge(uint32_t flags) override;
+
+  // How many bytes the driver still holds for sending; by default the driver's own count
+  // (TIOCOUTQ). A pseudo-terminal never holds any, so a test plays a line whose handshake
+  // holds the output with a probe of its own.
+  using OutputQueueProbe = std::function<int(int fd)>;
+  void SetOutputQueueProbe(OutputQueueProbe probe) { output_queue_probe_ = std::move(probe); }
 
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
@@ -79,6 +89,10 @@ class TermiosLine : public SerialLine {
   bool BlockedByLineError();
   void SetModemControlLines(const DeviceControlBlock& state);
   void DrainOutputBriefly();
+  int OutputQueued() const;
+  // Waits until the driver has sent what it holds, at the latest until deadline; then drops
+  // what is left and answers how many bytes that was.
+  std::size_t WaitUntilSent(std::chrono::steady_clock::time_point deadline);
 
   int fd_ = -1;
   std::string path_;
@@ -86,6 +100,7 @@ class TermiosLine : public SerialLine {
   CommTimeouts timeouts_;
   uint32_t pending_errors_ = 0;
   std::optional<ErrorCounts> last_counts_;
+  OutputQueueProbe output_queue_probe_;
 };
 
 }  // namespace orvant

@@ -197,6 +197,7 @@ bool CModem5Page::WriteAdvancedModemConfiguration() {
     return false;
   }
   sheet_.com.written = 1;
+  sheet_.modem.written = 1;
   sheet_.advanced.written = 1;
   return true;
 }

@@ -65,7 +65,8 @@ class CModem5Page : public ModelPage {
   // security, block COM port, save profile.
   bool WriteCallbackSecurityPass();
   // The whole write of an advanced 56K modem: the general modem write, then this page's pass.
-  // On success the COM page's and this page's written flags are set.
+  // On success of the whole write the COM page's, the general modem page's and this page's
+  // written flags are set; a failure anywhere sets none.
   bool WriteAdvancedModemConfiguration();
 
  protected:

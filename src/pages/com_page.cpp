@@ -165,8 +165,12 @@ bool CComPage::ValidateComPage() {
 }
 
 bool CComPage::DetectModem() {
-  return orvant::DetectModem(sheet_.ui(), sheet_.clock(), sheet_.lines(), sheet_.com.current.device,
-                             sheet_.identity);
+  return RunModemDetection().detected;
+}
+
+DetectionOutcome CComPage::RunModemDetection() {
+  return orvant::RunModemDetection(sheet_.ui(), sheet_.clock(), sheet_.lines(),
+                                   sheet_.com.current.device, sheet_.identity);
 }
 
 void CComPage::AfterDetection() {

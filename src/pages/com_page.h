@@ -6,6 +6,7 @@
 #include "pages/header_band.h"
 #include "pages/list_control.h"
 #include "pages/wizard_page.h"
+#include "protocol/modem_detection.h"
 
 namespace orvant {
 
@@ -52,6 +53,8 @@ class CComPage : public WizardPage {
   // Finds out which modem is attached to this page's device and fills the sheet's
   // ModemIdentity (see modem_detection.h). Answers whether a modem was detected.
   bool DetectModem();
+  // DetectModem, answering also whether an exchange of it failed part-way.
+  DetectionOutcome RunModemDetection();
 
  protected:
   void AfterDetection() override;

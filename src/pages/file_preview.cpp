@@ -89,6 +89,28 @@ std::string WithDefaultExtension(const std::string& path, std::string_view exten
   return path + "." + std::string(extension);
 }
 
+std::string NearestExistingFolder(const std::string& folder) {
+  std::string candidate = folder;
+  while (!candidate.empty()) {
+    struct stat info {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return candidate;
+    }
+    if (candidate == "/") {
+      break;
+    }
+    while (candidate.size() > 1 && candidate.back() == '/') {
+      candidate.pop_back();
+    }
+    const std::size_t separator = candidate.find_last_of('/');
+    if (separator == std::string::npos) {
+      break;
+    }
+    candidate.erase(separator == 0 ? 1 : separator);
+  }
+  return {};
+}
+
 bool RegularFileExists(const std::string& path) {
   struct stat info {};
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -31,6 +31,12 @@ struct InitialLocation {
 // without a separator has no folder; "/plant.qmx" opens in "/".
 InitialLocation SplitInitialName(const std::string& initial_name);
 
+// The folder a file dialog opens in for a folder that may be missing: the folder itself when
+// it exists, else the nearest folder above it that does ("~/VELNOR Tools" when its Projects
+// folder has not been made yet), so the dialog opens close to where the person's files belong
+// instead of wherever a dialog was last. "" for "" or a relative path with no folder left.
+std::string NearestExistingFolder(const std::string& folder);
+
 // The part of a path after its last separator ("plant.qmx" of "/data/plant.qmx").
 std::string FileNameOf(const std::string& path);
 

@@ -97,6 +97,7 @@ bool CModem4Page::WriteLeasedLineModemConfiguration() {
     return false;
   }
   sheet_.com.written = 1;
+  sheet_.modem.written = 1;
   sheet_.leased_line.written = 1;
   return true;
 }

@@ -44,7 +44,8 @@ class CModem4Page : public ModelPage {
   // "+++", the mode, the block COM port setting and the save-profile command.
   bool WriteLeasedLinePass();
   // The whole write of a leased-line modem: the general modem write, then this page's pass.
-  // On success the COM page's and this page's written flags are set.
+  // On success of the whole write the COM page's, the general modem page's and this page's
+  // written flags are set; a failure anywhere sets none.
   bool WriteLeasedLineModemConfiguration();
 
  protected:

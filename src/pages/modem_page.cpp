@@ -196,10 +196,13 @@ void CModemPage::RefreshModemControls() {
   ShowStoredValues();
   controls_.band = UpdateHeaderBand(sheet_.identity);
   DecideEnabled();
-  const ModemSettings& modem = sheet_.modem.current;
+  ModemSettings& modem = sheet_.modem.current;
   controls_.flow_control.SelectByText(modem.flow_control);
   if (controls_.flow_control.selected < 0 && !controls_.flow_control.entries.empty()) {
+    // A flow control the list lacks (a file's "None" on a leased-line or advanced 56K modem)
+    // gives way to the first entry, which is then also what the write sends.
     controls_.flow_control.selected = 0;
+    modem.flow_control = controls_.flow_control.SelectedText();
   }
   ApplyRs485PortRules();
   SelectStoredSpeeds();
@@ -379,7 +382,11 @@ bool CModemPage::WriteModemConfiguration(bool profile_only) {
   job.Send(slots.save_profile, AnyReply, setting_settle, msg::kItemModemSaveProfile);
   job.port().PurgeReceive();
   job.Close();
-  if (!job.Succeeded()) {
+  return job.Succeeded();
+}
+
+bool CModemPage::WriteGeneralPurposeModemConfiguration() {
+  if (!WriteModemConfiguration(false)) {
     return false;
   }
   sheet_.com.written = 1;

@@ -67,8 +67,8 @@ class CModemPage : public WizardPage {
   // Rebuilds the flow-control and speed lists for the current model and revision.
   void FillModemLists();
   // Shows the current configuration and decides what is enabled. On an RS485/RS422 modem
-  // whose port is in use, and when a stored speed is not offered, this also corrects the
-  // current configuration.
+  // whose port is in use, and when a stored speed or flow control is not offered, this also
+  // corrects the current configuration to what the page shows.
   void RefreshModemControls();
   // The person changed a control: the controls as the view now shows them.
   void OnModemSettingChanged(const ModemPageControls& shown);
@@ -83,9 +83,13 @@ class CModemPage : public WizardPage {
   // The AT write: "+++", initialisation, setup, serial rate (leased-line and advanced 56K
   // modems), phone numbers, speed, user command and the save-profile command; with
   // profile_only, "+++" and the save-profile command alone. Sends the command slots as
-  // BuildCommandStrings left them. On success the COM page's and this page's written flags are
-  // set; the first failing step has shown its message and ends the job.
+  // BuildCommandStrings left them; the first failing step has shown its message and ends the
+  // job. It is one part of the writes of models 2 to 5, so it sets no written flag: only the
+  // model's whole write, once everything of it went through, does.
   bool WriteModemConfiguration(bool profile_only);
+  // The whole write of a general-purpose modem: the AT write. On success the COM page's and
+  // this page's written flags are set.
+  bool WriteGeneralPurposeModemConfiguration();
 
  protected:
   // After a detection from the header band: the lists follow the model, the stored choices

@@ -17,7 +17,7 @@ void BuildCommandStrings(WizardPages& sheet) {
 bool WriteModelConfiguration(WizardPages& sheet) {
   switch (sheet.identity.model) {
     case GeneralPurpose:
-      return sheet.modem_page.WriteModemConfiguration(false);
+      return sheet.modem_page.WriteGeneralPurposeModemConfiguration();
     case SelfDialing:
       return sheet.self_dial_page.WriteSelfDialModemConfiguration();
     case Rs485Port:

@@ -189,6 +189,7 @@ bool CModem3Page::WriteRs485ModemConfiguration() {
     return false;
   }
   sheet_.com.written = 1;
+  sheet_.modem.written = 1;
   sheet_.rs485.written = 1;
   return true;
 }

@@ -89,8 +89,9 @@ class CModem3Page : public ModelPage {
   // One pass to the port microcontroller at 9600 8N1: attention, the setup string of the pass,
   // then "X" (first pass) or "R" (final pass, which restarts the microcontroller).
   bool WriteRs485PortPass(bool final);
-  // The whole write of an RS485/RS422 modem: first pass, general modem write, final pass. On
-  // success the COM page and this page count as written.
+  // The whole write of an RS485/RS422 modem: first pass, general modem write, final pass. Only
+  // when all three went through do the COM page, the general modem page and this page count
+  // as written.
   bool WriteRs485ModemConfiguration();
   // "Read Back RS485/RS422 Parameters": the memory dump into the page and the COM settings,
   // then "R". Answers whether the settings were read; the written and saved flags stay.

@@ -26,6 +26,7 @@ namespace {
 constexpr int32_t kPhoneMaxLength = 32;
 constexpr int32_t kPhoneMaxLengthRev3 = 31;
 constexpr int32_t kMessageMaxLength = 32;
+static_assert(SelfDialFieldLimits{}.message_max_length == kMessageMaxLength);
 constexpr int64_t kTenthsPerSecond = 10;
 constexpr int64_t kTenthsPerMinute = 600;
 constexpr int32_t kDelayMin = 10;     // 1.0 s
@@ -298,6 +299,12 @@ bool CModem2Page::Validate() {
   return ValidateSelfDialPage();
 }
 
+void CModem2Page::ResetRetryLimits() {
+  limits_.retry_count_min = kRetryCountMin;
+  limits_.retry_count_max = kCountMax;
+  limits_.retry_delay_min = kRetryDelayMin;
+}
+
 void CModem2Page::ApplyCountryLimits() {
   const std::string& country = sheet_.open_page.CountryText();
   if (country == msg::kCountryUnitedStates || country == msg::kCountryCanada) {
@@ -320,6 +327,8 @@ void CModem2Page::RefreshSelfDialControls() {
   if (current.ack_message.empty()) {
     current.resend_id_count = 1;
   }
+  // The country chosen now decides, not one chosen before it.
+  ResetRetryLimits();
   if (current.retry_count > 0) {
     ApplyCountryLimits();
   }
@@ -371,9 +380,9 @@ bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSett
   // In the form's order; the first refused field is the one reported.
   if (refused(CheckFieldLength(shown.first_phone_number, limits_.phone_max_length)) ||
       refused(CheckFieldLength(shown.second_phone_number, limits_.phone_max_length)) ||
-      refused(CheckFieldLength(shown.id_message, kMessageMaxLength)) ||
+      refused(CheckFieldLength(shown.id_message, limits_.message_max_length)) ||
       refused(CheckFieldDecimal(shown.send_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
-      refused(CheckFieldLength(shown.ack_message, kMessageMaxLength)) ||
+      refused(CheckFieldLength(shown.ack_message, limits_.message_max_length)) ||
       refused(CheckFieldInteger(shown.resend_id_count, kCountMin, kCountMax)) ||
       refused(CheckFieldDecimal(shown.resend_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
       refused(
@@ -400,9 +409,7 @@ bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSett
 }
 
 bool CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
-  limits_.retry_count_min = kRetryCountMin;
-  limits_.retry_count_max = kCountMax;
-  limits_.retry_delay_min = kRetryDelayMin;
+  ResetRetryLimits();
   SelfDialSettings taken = sheet_.self_dial.current;
   const bool accepted = TakeSelfDialFields(shown, taken);
   if (accepted) {
@@ -484,6 +491,7 @@ bool CModem2Page::WriteSelfDialModemConfiguration() {
     return false;
   }
   sheet_.com.written = 1;
+  sheet_.modem.written = 1;
   sheet_.self_dial.written = 1;
   return true;
 }

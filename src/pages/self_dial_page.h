@@ -16,12 +16,13 @@
 namespace orvant {
 
 // The limits of the self-dial fields while the page takes them. They are page-wide: each
-// committed edit starts again from the plain limits, and the page's refresh narrows the retry
-// limits by the country's rules when the stored retry count is above 0. So a country limit is
-// felt when the page is left (or an acknowledgement is picked from its list), not on the edit
-// that breaks it.
+// committed edit and each refresh starts again from the plain limits, and the refresh narrows
+// the retry limits by the country's rules when the stored retry count is above 0. So a country
+// limit is felt when the page is left (or an acknowledgement is picked from its list), not on the
+// edit that breaks it.
 struct SelfDialFieldLimits {
-  int32_t phone_max_length = 32;  // 31 on a revision 3 modem, from the first committed edit
+  int32_t phone_max_length = 32;    // 31 on a revision 3 modem, from the first committed edit
+  int32_t message_max_length = 32;  // the ID and acknowledgement messages, line ends included
   int32_t retry_count_min = 0;
   int32_t retry_count_max = 255;  // 14 in the United States of America and Canada, 2 in Australia
   int32_t retry_delay_min = 600;  // tenths of a second: 1 minute; 15 minutes in Australia
@@ -134,7 +135,8 @@ class CModem2Page : public ModelPage {
   // (final pass), then "X".
   bool WriteSelfDialPass(bool final);
   // The whole write of a self-dialing modem: first pass, general modem write, final pass, the
-  // modem's profile saved once more. On success the COM page and this page count as written.
+  // modem's profile saved once more. Only when all of it went through do the COM page, the
+  // general modem page and this page count as written.
   bool WriteSelfDialModemConfiguration();
   // One read pass: the memory dump, then the setup record written back with the block bit
   // cleared (and, on the second pass, set again when the page's block COM port is on). The
@@ -153,6 +155,8 @@ class CModem2Page : public ModelPage {
 
  private:
   bool TakeSelfDialFields(const SelfDialControls& shown, SelfDialSettings& into);
+  // The plain retry limits (0 to 255 retries, 1 to 100 minutes), without a country's rule.
+  void ResetRetryLimits();
   void ApplyCountryLimits();
   void TakeSelfDialMemory(const SelfDialMemory& memory);
 

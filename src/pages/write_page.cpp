@@ -61,6 +61,16 @@ void CWritePage::RefreshWritePage() {
   controls_.save_caption = SaveButtonCaption(sheet_.app.current_file_path);
 }
 
+void CWritePage::AfterDetection() {
+  RefreshWritePage();
+  sheet_.modem_page.FillModemLists();
+  sheet_.modem_page.RefreshModemControls();
+  sheet_.self_dial_page.RefreshSelfDialControls();
+  sheet_.rs485_page.RefreshRs485Controls();
+  sheet_.leased_line_page.RefreshLeasedLineControls();
+  sheet_.advanced_page.RefreshAdvancedControls();
+}
+
 bool CWritePage::WriteEnabled() const {
   return sheet_.identity.detected != 0;
 }

@@ -48,7 +48,11 @@ class CWritePage : public WizardPage {
 
  protected:
   WizardButtons Buttons() const override { return {true, false, true}; }
-  void AfterDetection() override { RefreshWritePage(); }
+  // After a detection from the header band: this page follows the new identity, and the five
+  // model-related pages show their configuration again, so that what their refresh tidies for
+  // the detected model (a speed it lacks, what an RS485/RS422 port in use forbids ...) is
+  // what a write then sends.
+  void AfterDetection() override;
 
  private:
   WritePageControls controls_;

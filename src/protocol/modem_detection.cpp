@@ -331,14 +331,19 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 
 bool DetectModem(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
                  ModemIdentity& identity) {
+  return RunModemDetection(ui, clock, lines, device, identity).detected;
+}
+
+DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
+                                   ModemIdentity& identity) {
   identity = ModemIdentity{};
   ModemJob job(ui, clock, lines, MicrocontrollerConfig(device), msg::kJobDetectingModemType, 4);
   if (!job.IsOpen()) {
-    return false;
+    return {};
   }
   DetectionRun(ui, clock, job, identity).Run();
   job.Close();
-  return identity.detected != 0;
+  return {identity.detected != 0, !job.Succeeded()};
 }
 
 }  // namespace orvant

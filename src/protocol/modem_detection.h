@@ -48,4 +48,16 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 bool DetectModem(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
                  ModemIdentity& identity);
 
+// What one detection run came to, for callers that must also know whether it finished.
+struct DetectionOutcome {
+  bool detected = false;  // a modem answered; the identity says which
+  // An exchange failed part-way (its message has been shown) and the later steps were
+  // skipped: a microcontroller may still be listening, or a mode switched off for the wizard
+  // may not be back.
+  bool exchange_failed = false;
+};
+// DetectModem, answering how it went.
+DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
+                                   ModemIdentity& identity);
+
 }  // namespace orvant

@@ -72,6 +72,10 @@ inline constexpr std::string_view kSoftwareLicense = "Software License";
 inline constexpr std::string_view kVersionInfo = "Version Info";
 // Followed by the path given on the command line.
 inline constexpr std::string_view kFileNotFound = "File not found: ";
+// A file handed over by a second copy of the wizard while this one holds unsaved settings: the
+// question is titled kOpenConfigurationFile, and %s is the file's path.
+inline constexpr std::string_view kOpenHandedOverNotSaved =
+    "Settings have not been saved. Do you wish to open %s?";
 // A configuration file that exists but cannot be read (error box): its path, then the reason
 // the system gave.
 inline constexpr std::string_view kConfigurationNotOpened =

@@ -75,6 +75,8 @@ class SimulatedLine : public SerialLine {
   // interval time-out passes after a byte, or until the total time-out; without any time-out
   // at most a minute.
   LineIo Read(char* buffer, std::size_t count) override;
+  // The bytes reach the modem at once (the simulated line has no transmit queue to wait on);
+  // once the line has dropped, what the modem did not take counts as not written.
   LineIo Write(const char* data, std::size_t count) override;
   std::size_t BytesWaiting() override;
   uint32_t TakeErrors() override;

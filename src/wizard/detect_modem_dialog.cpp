@@ -40,6 +40,14 @@ void DetectModemDialog::OnCancelClicked() {
   }
 }
 
+void DetectModemDialog::OnCloseAsked() {
+  if (state_ == State::Choice) {
+    sheet_.ui().Beep();
+    return;
+  }
+  close_requested_ = true;
+}
+
 void DetectModemDialog::Close() {
   if (closed_) {
     return;

@@ -47,6 +47,10 @@ class DetectModemDialog {
   void OnAdvancedClicked();
   // "Cancel": closes without running the detection.
   void OnCancelClicked();
+  // Escape or the window's close box. On the first screen it closes as "Cancel" does. At the
+  // choice a modem has answered, and only naming its model may leave it: the request only
+  // beeps.
+  void OnCloseAsked();
 
   // The window has closed, however that happened. When no model is known, the person is told
   // that no modem was detected; a model chosen on the open page then stands in for it. Acts

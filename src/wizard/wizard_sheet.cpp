@@ -1,8 +1,9 @@
 #include "wizard/wizard_sheet.h"
 
 #include <utility>
-#include "app/ui.h"
 
+#include "app/ui.h"
+#include "model/text_format.h"
 #include "res/messages.h"
 
 namespace orvant {
@@ -133,6 +134,20 @@ bool CModemWizardSheet::Finish() {
   return ui().AskYesNo(std::string(msg::kExitQuestionTitle), *question);
 }
 
+bool CModemWizardSheet::OpenHandedOverFile(const std::string& path) {
+  if (!AllPagesSaved() && !ui().AskYesNo(std::string(msg::kOpenConfigurationFile),
+                                         FormatText(msg::kOpenHandedOverNotSaved, path.c_str()))) {
+    return false;
+  }
+  if (!open_page.OpenConfigurationFile(path)) {
+    return false;
+  }
+  // The loaded model may not fit the page the person was on; the open page shows what the
+  // file holds and the way on starts from there.
+  SetActivePage(PageId::Open);
+  return true;
+}
+
 bool CModemWizardSheet::ValidatePages(const ConfigPageId* first, const ConfigPageId* last,
                                       bool shown_only) {
   for (const ConfigPageId* config = first; config != last; ++config) {
@@ -179,11 +194,16 @@ std::optional<ConfigPageId> ModelConfigPage(int32_t model) {
 
 }  // namespace
 
-std::optional<std::string> CModemWizardSheet::ExitQuestion() {
+bool CModemWizardSheet::AllPagesSaved() {
   bool saved = true;
   for (ConfigPageId page : kValidationOrder) {
     saved = saved && Flags(page).saved != 0;
   }
+  return saved;
+}
+
+std::optional<std::string> CModemWizardSheet::ExitQuestion() {
+  const bool saved = AllPagesSaved();
   bool written = Flags(ConfigPageId::Com).written != 0 && Flags(ConfigPageId::Modem).written != 0;
   if (const auto page = ModelConfigPage(identity.model)) {
     written = written && Flags(*page).written != 0;

@@ -39,6 +39,11 @@ class CModemWizardSheet : public WizardPages {
   void SetActivePage(PageId page) override;
   // Finish on the write page: answers true when the wizard may close.
   bool Finish();
+  // A file handed over by a later copy of the wizard: opened as "Open Configuration File"
+  // opens the file the person picked, after a Yes to a question when the settings are not
+  // saved; the wizard then shows the open page with the file's texts. Answers whether the
+  // file was loaded (No, or a file that cannot be opened, changes nothing).
+  bool OpenHandedOverFile(const std::string& path);
 
   // --- validation -------------------------------------------------------------------------
   // Validates each shown configuration page in the fixed order; on the first failure shows that
@@ -53,6 +58,8 @@ class CModemWizardSheet : public WizardPages {
   int32_t& ShownFlag(ConfigPageId page) { return shown_[static_cast<std::size_t>(page)]; }
   // The exit question for the present flags, or nothing when all is saved and written.
   std::optional<std::string> ExitQuestion();
+  // Whether every configuration page's settings are saved.
+  bool AllPagesSaved();
 
   // The looks of the frame, the pages and the detection dialog, and the check graphics
   // ("modemwiz.ini"; the application loads them at start-up).

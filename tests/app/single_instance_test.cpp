@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
+#include <string>
 
 #include "app_test_util.h"
 
@@ -152,31 +154,76 @@ TEST(SingleInstanceTest, StuckFirstCopyDoesNotHangTheSecond) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST(SingleInstanceTest, OnlyARaiseRequestCounts) {
+// Sends raw bytes to the first copy's socket, as a later copy (or anything else of this user's)
+// might, and answers what the first copy made of them.
+std::optional<SingleInstance::Activation> Deliver(SingleInstance& first, const std::string& sent) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, first.SocketPath().c_str());
+  EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  if (!sent.empty()) {
+    EXPECT_EQ(write(fd, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  }
+  // A peer that sends nothing complete is given up on after a short wait.
+  const auto start = std::chrono::steady_clock::now();
+  auto activation = first.AcceptActivation();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  close(fd);
+  return activation;
+}
+
+TEST(SingleInstanceTest, OnlyAWellFormedRequestCounts) {
   TempDir temp;
   auto first = SingleInstance::Acquire(temp.path());
   ASSERT_TRUE(first && first->IsPrimary());
+  using Activation = SingleInstance::Activation;
+  using namespace std::string_literals;
+  const std::string longest(SingleInstance::kMaxHandedOverPath, '/');
   struct Case {
     std::string sent;
-    bool raise;
+    std::optional<Activation> expected;
   };
   const Case cases[] = {
-      {"raise\n", true}, {"hello\n", false}, {"raise", false}, {"", false}, {"raised\n", false}};
+      {"raise\n", Activation{""}},
+      {"hello\n", std::nullopt},
+      {"raise", std::nullopt},
+      {"", std::nullopt},
+      {"raised\n", std::nullopt},
+      // A path may hold blanks, line ends and any other byte but NUL.
+      {"open 11\n/a b\nc\xff.qmx", Activation{"/a b\nc\xff.qmx"}},
+      {"open 4096\n" + longest, Activation{longest}},
+      {"open 4097\n" + longest + "/", std::nullopt},  // longer than any path
+      {"open 8\nplant.qm", std::nullopt},             // not absolute
+      {"open 6\n/a\0b.q"s, std::nullopt},             // a NUL inside
+      {"open 20\n/short.qmx", std::nullopt},          // fewer bytes than announced
+      {"open 0\n", std::nullopt},
+      {"open -3\n/ab", std::nullopt},
+      {"open 99999999999999999999\n/", std::nullopt},
+      {"open\n/a", std::nullopt},
+  };
   for (const Case& c : cases) {
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, first->SocketPath().c_str());
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    if (!c.sent.empty()) {
-      ASSERT_EQ(write(fd, c.sent.data(), c.sent.size()), static_cast<ssize_t>(c.sent.size()));
-    }
-    // A peer that sends nothing complete is given up on after a short wait.
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(first->AcceptActivation(), c.raise) << c.sent;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    close(fd);
+    SCOPED_TRACE(c.sent.substr(0, 40));
+    EXPECT_EQ(Deliver(*first, c.sent), c.expected);
   }
+}
+
+// A later copy's file goes over whole, line ends and all; a relative path is refused before
+// anything is sent, since the first copy works in another folder.
+TEST(SingleInstanceTest, LaterCopyHandsOverItsFile) {
+  TempDir temp;
+  auto first = SingleInstance::Acquire(temp.path());
+  auto second = SingleInstance::Acquire(temp.path());
+  ASSERT_TRUE(first && second && !second->IsPrimary());
+  const std::string file = "/data/My Plant\n2.qmx";
+  auto asked =
+      std::async(std::launch::async, [&] { return second->RequestActivation(file, 3000); });
+  ASSERT_TRUE(WaitReadable(first->ListenFd(), 3000));
+  EXPECT_EQ(first->AcceptActivation(), SingleInstance::Activation{file});
+  EXPECT_TRUE(asked.get());
+
+  EXPECT_FALSE(second->RequestActivation("plant.qmx", 200));
+  EXPECT_FALSE(WaitReadable(first->ListenFd(), 100)) << "nothing was sent";
 }
 
 TEST(SingleInstanceTest, UnsafeRuntimeFolderIsRefused) {

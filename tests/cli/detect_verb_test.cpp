@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/clock.h"
@@ -24,9 +25,10 @@ struct DetectRun {
 };
 
 // orvant-cli detect against one simulated modem on COM1, under a virtual clock.
-DetectRun Detect(const SimulatedModemVariant& variant, std::vector<std::string> options) {
+DetectRun Detect(const SimulatedModemVariant& variant, std::vector<std::string> options,
+                 SimulatedFaults faults = {}) {
   VirtualClock clock;
-  SimulatedModem modem(variant);
+  SimulatedModem modem(variant, std::move(faults));
   SimulatedLines lines(modem, clock);
   ScopedLinkOverride link(lines, clock);
   std::vector<std::string> args = {"detect"};
@@ -120,6 +122,46 @@ TEST(DetectVerbTest, PrintsWhatTheDetectionFound) {
     } else {
       EXPECT_NE(run.err.find(c.err_part), std::string::npos) << run.err;
     }
+  }
+}
+
+// A detection that stops part-way fails, and says what the modem may be left in: a self-dial
+// modem that answers ERROR to the setup string never got the "X" that sends its
+// microcontroller away.
+TEST(DetectVerbTest, AFailedExchangeFailsAndSaysWhatStateTheModemMayBeIn) {
+  const auto error_to = [](const char* prefix) {
+    SimulatedFaults faults;
+    faults.commands.push_back({FaultKind::Error, prefix, 0, -1});
+    return faults;
+  };
+  const struct {
+    const char* name;
+    SimulatedModemVariant variant;
+    SimulatedFaults faults;
+    std::string out;
+    std::string state;
+  } cases[] = {
+      {"self-dial setup string refused",
+       {SelfDialing, "Rev 3", 0x0106},
+       error_to("S"),
+       "model 2\nname ORVANT-2 (PLC Self-Dialing Modem)\nrevision Unknown\nfirmware V1.06\n",
+       "its self-dial microcontroller may still be listening"},
+      {"port setup string refused",
+       {Rs485Port, "Rev 3", 0x0103},
+       error_to("C"),
+       "model 3\nname ORVANT-3 (Modem with RS485 Port)\nrevision Unknown\nfirmware V1.03\n",
+       "its RS485/RS422 port microcontroller may still be listening"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DetectRun run = Detect(c.variant, {}, c.faults);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_NE(run.err.find("ERROR: Problems encountered while sending"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("orvant-cli detect: the detection on COM1"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(c.state), std::string::npos) << run.err;
   }
 }
 

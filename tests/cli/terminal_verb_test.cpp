@@ -54,9 +54,80 @@ TEST_F(TerminalVerbTest, ListensUntilTheLineIsQuietForASecondAndPrintsTheUnfinis
   modem.Answer("ATD5551234\r\n", "\r\nCONNECT 9600", 900);
   EXPECT_EQ(RunTerminal("ATD5551234\n"), 0);
   EXPECT_EQ(out.str(), "\nCONNECT 9600\n");
-  // Sent at 100 ms (after the opening pauses), answered 900 ms later, then a quiet second.
-  EXPECT_GE(clock.NowMs(), 100 + 900 + 1000);
-  EXPECT_LT(clock.NowMs(), 100 + 900 + 1000 + 2 * kTerminalTickMs);
+  // Sent at 1100 ms (the opening pauses and the escape guard time), answered 900 ms later,
+  // then a quiet second.
+  EXPECT_GE(clock.NowMs(), 1100 + 900 + 1000);
+  EXPECT_LT(clock.NowMs(), 1100 + 900 + 1000 + 2 * kTerminalTickMs);
+}
+
+// A modem in data mode takes "+++" as the escape only when the line stays quiet for the guard
+// time after it: the first command waits a second, and what the modem says meanwhile shows.
+TEST_F(TerminalVerbTest, TheFirstCommandWaitsTheEscapeGuardTimeAfterThePlusSigns) {
+  modem.Answer("+++", "OK\r\n", 1000);
+  modem.Answer("ATI3\r\n", "V1.06\r\n", 60);
+  EXPECT_EQ(RunTerminal("ATI3\n"), 0);
+  ASSERT_EQ(modem.writes.size(), 2u);
+  EXPECT_EQ(modem.writes[0].bytes, "+++");
+  EXPECT_EQ(modem.writes[1].bytes, "ATI3\r\n");
+  EXPECT_GE(modem.writes[1].at_ms - modem.writes[0].at_ms, 1000);
+  EXPECT_LT(modem.writes[1].at_ms - modem.writes[0].at_ms, 1000 + 2 * kTerminalTickMs);
+  EXPECT_EQ(out.str(), "OK\nV1.06\n");
+}
+
+// The COM settings come from options with the COM page's texts (or their first word, in any
+// case); with --model the leased-line and advanced 56K port rule applies.
+TEST_F(TerminalVerbTest, OpensThePortWithTheComSettingsOfTheOptions) {
+  struct Case {
+    std::vector<std::string> options;
+    uint32_t baud_rate;
+    uint8_t byte_size;
+    uint8_t parity;
+    uint8_t stop_bits;
+    bool cts_flow;
+    bool xon_xoff;
+  };
+  const Case cases[] = {
+      {{}, 9600, 8, 0, 0, true, false},  // the factory settings
+      {{"--baud", "19200", "--parity", "even", "--data-bits", "7", "--stop-bits=2", "--flow",
+        "None"},
+       19200,
+       7,
+       2,
+       2,
+       false,
+       false},
+      {{"--baud=300", "--parity=Mark", "--flow=software (xon/xoff)"}, 300, 8, 3, 0, false, true},
+      {{"--flow", "Hardware (RTS/CTS)", "--parity", "odd", "--stop-bits", "2"},
+       9600,
+       8,
+       1,
+       2,
+       true,
+       false},
+      // A leased-line modem with 8 data bits: no parity, and odd parity also one stop bit.
+      {{"--model", "4", "--parity", "odd", "--stop-bits", "2"}, 9600, 8, 0, 0, true, false},
+      {{"--model=5", "--baud", "115200", "--parity", "even", "--stop-bits", "2"},
+       115200,
+       8,
+       0,
+       2,
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    modem.states.clear();
+    err.str("");
+    EXPECT_EQ(RunTerminal("", c.options), 0) << err.str();
+    ASSERT_FALSE(modem.states.empty());
+    const DeviceControlBlock& state = modem.states.back();
+    EXPECT_EQ(state.baud_rate, c.baud_rate);
+    EXPECT_EQ(state.byte_size, c.byte_size);
+    EXPECT_EQ(state.parity, c.parity);
+    EXPECT_EQ(state.stop_bits, c.stop_bits);
+    EXPECT_EQ(state.out_cts_flow, c.cts_flow);
+    EXPECT_EQ(state.out_x && state.in_x, c.xon_xoff);
+  }
 }
 
 TEST_F(TerminalVerbTest, MicrocontrollerCommandsGoWithoutLineEnd) {
@@ -121,7 +192,9 @@ TEST_F(TerminalVerbTest, EndsSoonAfterTheInputWhileTheLineKeepsTalking) {
     modem.Arrive("\x1B[2J\x1B]0;owned\x07", ms);
   }
   EXPECT_EQ(RunTerminal("ATI3\n"), 0);
-  EXPECT_LT(clock.NowMs(), 100 + 100 + 3000 + 2 * kTerminalTickMs);
+  // The opening pauses, the escape guard second and the input, then three seconds at most,
+  // however much still arrives.
+  EXPECT_LT(clock.NowMs(), 100 + 1000 + 100 + 3000 + 2 * kTerminalTickMs);
   EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
   EXPECT_NE(out.str().find("\\x1B[2J\\x1B]0;owned\\x07"), std::string::npos);
 }
@@ -190,12 +263,18 @@ TEST_P(TerminalVerbUsage, WrongCommandLineOpensNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, TerminalVerbUsage,
-    ::testing::Values(std::vector<std::string>{"--com", "0"},
-                      std::vector<std::string>{"--com", "10"},
-                      std::vector<std::string>{"--com", "2x"}, std::vector<std::string>{"--com"},
-                      std::vector<std::string>{"--port"}, std::vector<std::string>{"--port="},
-                      std::vector<std::string>{"--com", "1", "--port", "/dev/ttyUSB0"},
-                      std::vector<std::string>{"COM1"}));
+    ::testing::Values(
+        std::vector<std::string>{"--com", "0"}, std::vector<std::string>{"--com", "10"},
+        std::vector<std::string>{"--com", "2x"}, std::vector<std::string>{"--com"},
+        std::vector<std::string>{"--port"}, std::vector<std::string>{"--port="},
+        std::vector<std::string>{"--com", "1", "--port", "/dev/ttyUSB0"},
+        std::vector<std::string>{"COM1"}, std::vector<std::string>{"--baud", "1234"},
+        // 14400 is not in the leased-line modem's list
+        std::vector<std::string>{"--model", "4", "--baud", "14400"},
+        std::vector<std::string>{"--baud"}, std::vector<std::string>{"--parity", "X"},
+        std::vector<std::string>{"--data-bits", "6"},
+        std::vector<std::string>{"--stop-bits", "1.5"}, std::vector<std::string>{"--flow", "rts"},
+        std::vector<std::string>{"--model", "0"}, std::vector<std::string>{"--model", "6"}));
 
 TEST(TerminalVerbDeviceTest, MissingDeviceFailsWithTheTimeoutMessageAndTheReason) {
   std::istringstream in("ATI3\n");

@@ -214,6 +214,35 @@ TEST_F(WriteVerbTest, RefusesWhatCannotOrMustNotBeWritten) {
   }
 }
 
+// What the verb says at the end tells whether the modem holds part of the configuration.
+TEST_F(WriteVerbTest, SaysWhetherNothingOrOnlyPartWasWritten) {
+  SimulatedFaults refused_speed;
+  refused_speed.commands.push_back({FaultKind::Error, "AT+MS", 0, -1});
+  const struct {
+    const char* name;
+    std::string file;
+    SimulatedFaults faults;
+    std::string said;
+    std::string not_said;
+  } cases[] = {
+      {"a page fails its checks",
+       "[Modem Settings]\r\nAnswer Rings=0\r\n",
+       {},
+       "the configuration failed its checks; nothing was written",
+       "not written completely"},
+      {"the modem refuses a step", kGeneralPurposeFile, refused_speed,
+       "the configuration was not written completely", "nothing was written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    err_.str("");
+    Attach({GeneralPurpose, "Rev 2", 0}, c.faults);
+    EXPECT_EQ(Write({File(c.file)}), 1);
+    EXPECT_NE(err_.str().find(c.said), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find(c.not_said), std::string::npos) << err_.str();
+  }
+}
+
 TEST_F(WriteVerbTest, NoModemOnThePortWritesNothing) {
   Attach({GeneralPurpose, "Rev 2", 0});
   lines_->SetHeldByOtherProgram(true);

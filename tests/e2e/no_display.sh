@@ -16,4 +16,15 @@ check_one_line_exit_1() {
 
 check_one_line_exit_1 "no DISPLAY" env -u DISPLAY "$bin_dir/orvant-wizard"
 check_one_line_exit_1 "unreachable DISPLAY" env DISPLAY=:9876 "$bin_dir/orvant-wizard"
-echo "no display: one line, status 1"
+# --help and --version need no display at all.
+for option in --help --version; do
+  env -u DISPLAY "$bin_dir/orvant-wizard" "$option" >"$work/out.log" 2>"$work/err.log" ||
+    fail "$option without a display: status $?, stderr: $(cat "$work/err.log")"
+  [ ! -s "$work/err.log" ] || fail "$option wrote to stderr: $(cat "$work/err.log")"
+done
+grep -q '^Usage: orvant-wizard ' "$work/out.log" && fail "--version printed the usage"
+grep -qx 'orvant-wizard V[0-9.]* [0-9]*[A-Z]*[0-9]*' "$work/out.log" ||
+  fail "--version printed: $(cat "$work/out.log")"
+env -u DISPLAY "$bin_dir/orvant-wizard" --help | grep -q '^Usage: orvant-wizard ' ||
+  fail "--help printed no usage"
+echo "no display: one line, status 1; --help and --version print and exit 0"

@@ -169,6 +169,30 @@ class DetectModemDialogTest : public QObject {
     QCOMPARE(owners, QStringList{QStringLiteral("Detect Modem")});
   }
 
+  // At the choice a modem has answered: Escape and the close box leave the window up (with a
+  // beep) until one of the two model buttons names the model.
+  void escapeAndTheCloseBoxAtTheChoiceLeaveTheWindowUp() {
+    Harness harness(LeasedLine);
+    harness.view.show();
+    QTest::mouseClick(harness.Find<QPushButton>("detectButton"), Qt::LeftButton);
+    QVERIFY(harness.Offered("leasedLineButton"));
+    const std::size_t before = harness.ui.events.size();
+    QTest::keyClick(&harness.view, Qt::Key_Escape);
+    QVERIFY(harness.view.isVisible());
+    QVERIFY(!harness.view.close());
+    QVERIFY(harness.view.isVisible());
+    QVERIFY(!harness.model.CloseRequested());
+    QCOMPARE(harness.ui.events.size(), before + 2);
+    QCOMPARE(harness.ui.events.back().kind, std::string("beep"));
+    QVERIFY(harness.Offered("leasedLineButton"));
+    QVERIFY(harness.Offered("advancedButton"));
+    QTest::mouseClick(harness.Find<QPushButton>("leasedLineButton"), Qt::LeftButton);
+    QVERIFY(!harness.view.isVisible());
+    harness.model.Close();
+    QCOMPARE(harness.sheet.identity.model, int32_t{LeasedLine});
+    QVERIFY(harness.ui.Messages().empty());
+  }
+
   // The COM page's terminal button runs the sheet's terminal dialog; "Ports..." opens the port
   // assignment modally.
   void comPageButtonsOpenTheTerminalAndThePorts() {

@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "pages/file_preview.h"
 
@@ -75,6 +77,48 @@ class FilePreviewDialogTest : public QObject {
     QCOMPARE(ClickAccept(dialog, QMessageBox::Ok), QString());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.Choice()->path, folder.filePath(QStringLiteral("plant.qmx")).toStdString());
+  }
+
+  // At its first size the detail view shows a long project name and its date whole, and the
+  // dialog opens in the folder it was asked for (or the nearest one above it that exists),
+  // not in the folder an earlier dialog was left in.
+  void opensInTheNamedFolderWithWholeNamesAndDates() {
+    QTemporaryDir tools;
+    const QString name = QStringLiteral("Pump station 7 north field 2026-12-28.qmx");
+    QVERIFY(QDir(tools.path()).mkdir(QStringLiteral("Projects")));
+    Write(tools.filePath(QStringLiteral("Projects/") + name));
+    QTemporaryDir elsewhere;
+    {
+      // An earlier dialog left in another folder.
+      FilePreviewDialog earlier(
+          OpenConfigurationRequest(elsewhere.path().toStdString() + "/*.qmx"));
+      earlier.show();
+    }
+
+    const std::string projects = tools.path().toStdString() + "/Projects";
+    FilePreviewDialog dialog(OpenConfigurationRequest(projects + "/*.qmx"));
+    dialog.show();
+    QCOMPARE(dialog.directory().path().toStdString(), projects);
+    // The detail view; what a column needs is what its widest text takes.
+    QAbstractItemView* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(view != nullptr);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+    QApplication::processEvents();
+    const QHeaderView* header = static_cast<QTreeView*>(view)->header();
+    for (int column : {0, 3}) {  // name, date modified
+      QVERIFY2(view->sizeHintForColumn(column) <= header->sectionSize(column),
+               qPrintable(QStringLiteral("column %1 needs %2, has %3")
+                              .arg(column)
+                              .arg(view->sizeHintForColumn(column))
+                              .arg(header->sectionSize(column))));
+    }
+    QVERIFY(header->sectionViewportPosition(3) + header->sectionSize(3) <=
+            view->viewport()->width());
+
+    // A fresh installation without its Projects folder: the tools folder above it.
+    FilePreviewDialog fresh(SaveConfigurationRequest(
+        elsewhere.path().toStdString() + "/VELNOR Tools/Projects/*.qmx", ""));
+    QCOMPARE(fresh.directory().path(), elsewhere.path());
   }
 
   void savingOverAFileAsksFirstAndAddsTheExtension() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,6 +92,33 @@ class MicrocontrollerPagesTest : public QObject {
     QTest::keyClicks(retry_delay, "1.55");
     QTest::keyClick(retry_delay, Qt::Key_Return);
     QCOMPARE(harness.sheet.self_dial.current.retry_delay, 930);
+  }
+
+  // The ID and acknowledgement messages stop taking characters at 32, as the phone numbers stop
+  // at theirs: typing on gives no message box.
+  void messageFieldsStopTypingAtTheirLimit() {
+    Harness harness(SelfDialing);
+    Harness::Tick(harness.Find<QCheckBox>("enableSelfDial"));
+    Harness::Tick(harness.Find<QCheckBox>("transmitId"));
+    const QString typed(40, QLatin1Char('a'));
+    auto* id_message = harness.Find<QPlainTextEdit>("idMessage");
+    QVERIFY(id_message->isEnabled());
+    QTest::keyClicks(id_message, typed);
+    auto* ack = harness.Find<QComboBox>("ackMessage");
+    QVERIFY(ack->isEnabled());
+    QTest::keyClicks(ack->lineEdit(), typed);
+    QCOMPARE(harness.ui.Messages(), std::vector<std::string>());
+    QCOMPARE(harness.sheet.self_dial.current.id_message, std::string(32, 'a'));
+    QCOMPARE(id_message->toPlainText(), QString(32, QLatin1Char('a')));
+    QCOMPARE(harness.sheet.self_dial.current.ack_message, std::string(32, 'a'));
+    QCOMPARE(ack->currentText(), QString(32, QLatin1Char('a')));
+    // A line break counts as the two characters the modem gets (CR LF).
+    id_message->clear();
+    QTest::keyClicks(id_message, QString(30, QLatin1Char('b')));
+    QTest::keyClick(id_message, Qt::Key_Return);
+    QTest::keyClicks(id_message, QStringLiteral("cc"));
+    QCOMPARE(harness.sheet.self_dial.current.id_message, std::string(30, 'b') + "\r\n");
+    QCOMPARE(harness.ui.Messages(), std::vector<std::string>());
   }
 
   void rs485PageShowsTheDipSwitchesForTheModeAndBoxes() {

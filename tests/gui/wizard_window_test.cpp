@@ -1,15 +1,23 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/clock.h"
+#include "gui/detect_modem_dialog_view.h"
 #include "gui/elided_label.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
 #include "gui/wizard_window.h"
+#include "sim/sim_line.h"
+#include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
 #include "support/sheet_fixture.h"
 #include "wizard/wizard_sheet.h"
@@ -90,6 +98,54 @@ class WizardWindowTest : public QObject {
     auto* rs485_band = harness.window->View(PageId::Rs485)->findChild<HeaderBandLabel*>();
     QCOMPARE(rs485_band->text(),
              QStringLiteral("ORVANT-3 (Modem with RS485 Port), Rev 2, Firmware V1.03"));
+  }
+
+  // A file made for a general-purpose modem (echo on, hardware flow control, an RS485 mode in
+  // its RS485 section), a simulated RS485/RS422 modem detected from the write page's header
+  // band with the real detection window: the write sends the general settings as the general
+  // modem page shows them for that modem (echo off, no flow control).
+  void headerBandDetectionOnTheWritePageTidiesWhatTheWriteSends() {
+    testing::RecordingUi ui;
+    VirtualClock clock;
+    SimulatedModem modem({Rs485Port, "Rev 2", 0x0103});
+    SimulatedLines lines(modem, clock);
+    CModemWizardSheet sheet(ui, clock, lines);
+    sheet.LoadFactoryDefaults();
+    sheet.Start();
+    sheet.rs485.current.mode = "2 Wire RS485 Half Duplex";
+    sheet.modem.current.disable_command_echo = 0;
+    WizardWindow window(sheet, "C");
+    window.show();
+    sheet.SetDetectModemDialog([&] { RunDetectModemDialog(sheet, &window); });
+    window.findChild<QComboBox*>(QStringLiteral("modemType"))->setCurrentIndex(1);
+    for (int page = 0; page < 3; ++page) {
+      QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("nextButton")),
+                        Qt::LeftButton);
+    }
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("headerTitle"))->text(),
+             QStringLiteral("Save/Write Your Configuration"));
+
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog != nullptr);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("detectButton")),
+                        Qt::LeftButton);
+    });
+    auto* band = window.View(PageId::Write)->findChild<HeaderBandLabel*>();
+    QTest::mouseClick(band, Qt::LeftButton);
+    QVERIFY(band->text().startsWith(QStringLiteral("ORVANT-3 (Modem with RS485 Port)")));
+    auto* write =
+        window.View(PageId::Write)->findChild<QToolButton*>(QStringLiteral("writeButton"));
+    QVERIFY(write->isEnabled());
+    modem.ClearLog();
+    QTest::mouseClick(write, Qt::LeftButton);
+    QCOMPARE(ui.Messages().back(), std::string("RS485/RS422 Modem Configuration Loaded"));
+    std::vector<std::string> sent;
+    for (const LoggedBytes& logged : modem.Log()) {
+      sent.push_back(logged.bytes);
+    }
+    QVERIFY(std::find(sent.begin(), sent.end(), "ATE0&D0&K0S0=1S24=0\r\n") != sent.end());
+    QVERIFY(std::find(sent.begin(), sent.end(), "AT&D0&K3S0=1S24=0\r\n") == sent.end());
   }
 
   void finishWithNothingChangedClosesWithoutAQuestion() {

@@ -17,6 +17,7 @@ namespace {
 
 using app_test::ScopedEnv;
 using app_test::TempDir;
+using app_test::WriteFile;
 
 // No ORVANT_COM<n> from the developer's shell, and the settings folder in a temporary place.
 class DeviceLinesTest : public ::testing::Test {
@@ -197,6 +198,37 @@ TEST_F(DeviceLinesTest, PortRowsShowWhereEachDeviceComesFrom) {
   EXPECT_EQ(rows[8].port_name, "COM9");
   EXPECT_EQ(rows[8].in_use.device, "");
   EXPECT_EQ(rows[8].source_text, "not assigned");
+}
+
+// A row the environment decides shows that device in its box, not the saved one or "(none)";
+// a device named by the environment or the person that is not there is warned about.
+TEST_F(DeviceLinesTest, PortRowsShowTheEnvironmentsDeviceAndWarnOfMissingDevices) {
+  TempDir dev;
+  WriteFile(dev / "ttyThere", "");
+  ScopedEnv com1("ORVANT_COM1", dev / "ttyThere");
+  ScopedEnv com2("ORVANT_COM2", dev / "ttyGone");
+  PortMapping saved;
+  saved[1] = dev / "ttyThere";  // overridden by the environment
+  saved[2] = dev / "ttyTypo";
+  saved[3] = dev / "ttyThere/0";  // below a file
+  saved[4] = dev / "ttyThere";
+  const std::vector<PortRow> rows = PortRows(saved, {dev / "ttyFoundGone"});
+  struct Expected {
+    std::string device_text, warning;
+  };
+  const Expected expected[] = {
+      {dev / "ttyThere", ""},
+      {dev / "ttyGone", "no such device"},
+      {dev / "ttyTypo", "no such device"},
+      {dev / "ttyThere/0", "no such device"},
+      {dev / "ttyThere", ""},
+      {"(none)", ""},  // a found device is looked for afresh when opened
+      {"(none)", ""},
+  };
+  for (std::size_t index = 0; index < std::size(expected); ++index) {
+    EXPECT_EQ(rows[index].device_text, expected[index].device_text) << rows[index].port_name;
+    EXPECT_EQ(rows[index].warning, expected[index].warning) << rows[index].port_name;
+  }
 }
 
 // The dialog shows what the person chose before it is saved; as long as it is not on disk (a

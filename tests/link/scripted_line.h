@@ -141,6 +141,7 @@ class ScriptedLine : public SerialLine {
   bool SetTimeouts(const CommTimeouts&) override { return true; }
   bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
   LineIo Read(char* buffer, std::size_t count) override { return modem_.Read(buffer, count); }
+  // Written bytes reach the far end at once; a failed write moves none.
   LineIo Write(const char* data, std::size_t count) override { return modem_.Write(data, count); }
   std::size_t BytesWaiting() override { return modem_.Waiting(); }
   uint32_t TakeErrors() override { return modem_.TakeErrors(); }

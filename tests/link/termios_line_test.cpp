@@ -12,12 +12,17 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_test_util.h"
+#include "app/clock.h"
 #include "link/device_lines.h"
 #include "link/serial_port.h"
+#include "link/terminal.h"
 #include "link/termios2_speed.h"
+#include "model/modem_model.h"
+#include "support/recording_ui.h"
 
 namespace orvant {
 namespace {
@@ -271,6 +276,46 @@ TEST_F(TermiosLineTest, WriteReachesTheModem) {
   EXPECT_EQ(pty.Receive(command.size()), command);
 }
 
+// A write counts the bytes that have left the computer, not those the driver queued: with the
+// handshake holding the line (CTS low: modem off, wrong cable) nothing leaves, and at the write
+// time-out the queued bytes count as not written and are dropped. The driver's queue is played
+// by the probe; the bytes themselves go through the real pseudo-terminal.
+TEST_F(TermiosLineTest, AWriteCountsOnlyTheBytesThatLeftTheQueue) {
+  struct Case {
+    const char* name;
+    int drains_after_looks;  // -1: the line holds its output for ever
+    std::size_t written;
+  };
+  const Case cases[] = {
+      {"held for ever", -1, 0},
+      {"drains at once", 0, 3},
+      {"drains after a few looks", 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int looks = 0;
+    line->SetOutputQueueProbe([&looks, &c](int) {
+      const bool drained = c.drains_after_looks >= 0 && looks >= c.drains_after_looks;
+      ++looks;
+      return drained ? 0 : 3;
+    });
+    ASSERT_TRUE(line->SetTimeouts({50, 0, 50, 0, 100}));
+    const auto start = SteadyClock::now();
+    const LineIo io = line->Write("+++", 3);
+    const int64_t elapsed = MsSince(start);
+    EXPECT_EQ(io.count, c.written);
+    EXPECT_EQ(io.ok, c.written == 3);
+    if (c.drains_after_looks < 0) {
+      EXPECT_GE(elapsed, 100) << "waits the write time-out";
+      EXPECT_LT(elapsed, 1000);
+    } else {
+      EXPECT_LT(elapsed, 100) << "a line that drains is not held up";
+      EXPECT_GT(looks, c.drains_after_looks);
+    }
+    pty.Receive(3);
+  }
+}
+
 TEST_F(TermiosLineTest, BytesWaitingCountsTheQueueAndPurgeEmptiesIt) {
   pty.Send("RING\r\n");
   const auto start = SteadyClock::now();
@@ -343,6 +388,66 @@ TEST(TermiosLineOpen, ExplainsWhyADeviceCannotBeOpened) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_NE(error.find(c.path), std::string::npos) << error;
   }
+}
+
+// The real line backend on a pseudo-terminal whose driver never sends what it queued (the
+// handshake holds the line), giving up after 100 ms instead of the port's 5 s.
+class HeldOutputLines : public LineProvider {
+ public:
+  explicit HeldOutputLines(std::string path) : path_(std::move(path)) {}
+  std::unique_ptr<SerialLine> OpenLine(uint8_t) override {
+    auto line = TermiosLine::Open(path_);
+    if (line == nullptr) {
+      return nullptr;
+    }
+    line->SetOutputQueueProbe([](int) { return 3; });
+    return std::make_unique<ShortWriteTimeout>(std::move(line));
+  }
+  std::string DeviceName(uint8_t) override { return path_; }
+
+ private:
+  class ShortWriteTimeout : public SerialLine {
+   public:
+    explicit ShortWriteTimeout(std::unique_ptr<TermiosLine> line) : line_(std::move(line)) {}
+    DeviceControlBlock GetState() override { return line_->GetState(); }
+    bool SetState(const DeviceControlBlock& state) override { return line_->SetState(state); }
+    bool SetTimeouts(const CommTimeouts& timeouts) override {
+      CommTimeouts shorter = timeouts;
+      shorter.write_total_multiplier = 0;
+      shorter.write_total_constant = 100;
+      return line_->SetTimeouts(shorter);
+    }
+    bool SetQueueSizes(uint32_t receive, uint32_t transmit) override {
+      return line_->SetQueueSizes(receive, transmit);
+    }
+    LineIo Read(char* buffer, std::size_t count) override { return line_->Read(buffer, count); }
+    LineIo Write(const char* data, std::size_t count) override { return line_->Write(data, count); }
+    std::size_t BytesWaiting() override { return line_->BytesWaiting(); }
+    uint32_t TakeErrors() override { return line_->TakeErrors(); }
+    void Purge(uint32_t flags) override { line_->Purge(flags); }
+
+   private:
+    std::unique_ptr<TermiosLine> line_;
+  };
+
+  std::string path_;
+};
+
+// The terminal opening on a line that holds its output: its "+++" never leaves, so the person
+// is told and the terminal does not open as if all were well.
+TEST(HeldOutputLine, TheTerminalSaysItCouldNotSendAndCloses) {
+  Pty pty;
+  ASSERT_FALSE(pty.slave_path().empty());
+  HeldOutputLines lines(pty.slave_path());
+  testing::RecordingUi ui;
+  SystemClock clock;
+  TerminalLineBuffer received;
+  TerminalSession session(ui, clock, lines, received);
+  ComSettings com;
+  com.flow_control = "Hardware (RTS/CTS)";
+  EXPECT_FALSE(session.Open(com, NoModel));
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"ERROR: Could not send commands to modem."});
+  EXPECT_FALSE(session.port().IsOpen());
 }
 
 // The port of a modem job over the real line backend, COM1 pointed at the pseudo-terminal.

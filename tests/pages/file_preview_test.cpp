@@ -65,6 +65,21 @@ class FilePreviewTest : public ::testing::Test {
   TempDir dir;
 };
 
+// The Projects folder of a fresh installation may not exist yet: the dialog opens in the
+// nearest folder above it, not wherever a dialog happened to be last.
+TEST_F(FilePreviewTest, DialogFolderIsTheNearestThatExists) {
+  struct Case {
+    std::string folder, expected;
+  };
+  for (const Case& c :
+       {Case{dir.path(), dir.path()}, Case{dir / "sub.qmx/", dir / "sub.qmx/"},
+        Case{dir / "Projects", dir.path()}, Case{dir / "Tools/Projects/2026", dir.path()},
+        Case{dir / "plant.qmx/Projects", dir.path()},  // a file, not a folder
+        Case{"/", "/"}, Case{"", ""}, Case{"nowhere/at/all", ""}}) {
+    EXPECT_EQ(NearestExistingFolder(c.folder), c.expected) << c.folder;
+  }
+}
+
 TEST_F(FilePreviewTest, OpenModeShowsTheSelectedFilesDescriptionReadOnly) {
   CFilePreview preview(OpenConfigurationRequest(dir / "*.qmx"));
   EXPECT_TRUE(preview.DescriptionReadOnly());

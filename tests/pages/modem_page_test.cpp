@@ -198,12 +198,23 @@ TEST_F(ModemPageTest, AStoredSpeedTheListLacksBecomes9600WithoutAMessage) {
   EXPECT_EQ(current().auto_detect_maximum, "52000");
 }
 
-TEST_F(ModemPageTest, NoneFlowControlOnALeasedLineModemShowsHardwareAndIsStoredAtTheNextEdit) {
+// What the page shows is what the write sends: a flow control the list lacks (a file's "None"
+// on the two models without it) becomes the entry shown in its place.
+TEST_F(ModemPageTest, AFlowControlTheListLacksIsStoredAsTheEntryShownInItsPlace) {
+  for (const int32_t model : {LeasedLine, Advanced56K}) {
+    SCOPED_TRACE(model);
+    sheet.modem.current.flow_control = "None";
+    EXPECT_EQ(ShowFor(model).flow_control.SelectedText(), "Hardware (RTS/CTS)");
+    EXPECT_EQ(current().flow_control, "Hardware (RTS/CTS)");
+    BuildCommandStrings(sheet);
+    EXPECT_NE(sheet.command_slots.setup.find("&K3"), std::string::npos)
+        << sheet.command_slots.setup;
+    EXPECT_TRUE(ui.Messages().empty());
+  }
+  // A list that has the stored entry keeps it.
   sheet.modem.current.flow_control = "None";
-  EXPECT_EQ(ShowFor(LeasedLine).flow_control.SelectedText(), "Hardware (RTS/CTS)");
+  EXPECT_EQ(ShowFor(GeneralPurpose).flow_control.SelectedText(), "None");
   EXPECT_EQ(current().flow_control, "None");
-  Change([](ModemPageControls& shown) { shown.ignore_dtr = false; });
-  EXPECT_EQ(current().flow_control, "Hardware (RTS/CTS)");
 }
 
 TEST_F(ModemPageTest, PhoneNumberOneEditsTheSelfDialFirstNumberAsOneUpperCaseLine) {
@@ -399,7 +410,7 @@ TEST_F(ModemWriteSequenceTest, AGeneralPurposeWriteSendsEightStepsAndSetsTheWrit
   auto modem = Modem(GeneralPurpose);
   const CommandSlots& slots = modem->sheet.command_slots;
   ASSERT_TRUE(slots.serial_rate.empty());
-  EXPECT_TRUE(modem->sheet.modem_page.WriteModemConfiguration(false));
+  EXPECT_TRUE(modem->sheet.modem_page.WriteGeneralPurposeModemConfiguration());
   EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200},
                                                      {"AT&F0W0\r\n", 1000},
                                                      {slots.setup, 750},

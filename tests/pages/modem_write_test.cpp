@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,15 +81,46 @@ TEST(ModemWriteTest, AFailedValidationShowsThatPageAndSendsNothing) {
   EXPECT_EQ(modem->sheet.modem.written, 0);
 }
 
-TEST(ModemWriteTest, AFailedWriteShowsItsOwnErrorAndNoSuccessBox) {
-  SimulatedFaults faults;
-  faults.commands.push_back({FaultKind::Error, "AT#S", 0, -1});
-  auto modem = DetectedModem(Advanced56K, faults);
-  EXPECT_FALSE(WriteConfigurationToModem(modem->sheet));
-  ASSERT_EQ(modem->ui.Messages().size(), 1u);
-  EXPECT_EQ(modem->ui.Messages()[0].rfind("ERROR: Problems encountered while sending", 0), 0u);
-  EXPECT_EQ(modem->sheet.advanced.written, 0);
-  EXPECT_TRUE(modem->sheet.ExitQuestion().has_value());
+// A write that fails after the general write has gone through still leaves every written flag
+// as it was: the modem holds only part of the configuration.
+TEST(ModemWriteTest, AWriteThatFailsAfterTheGeneralWriteSetsNoWrittenFlag) {
+  // The first command of the kind passes, the next one is answered with an error.
+  const auto second_fails = [](const std::string& prefix) {
+    SimulatedFaults faults;
+    faults.commands.push_back({FaultKind::Late, prefix, 0, 1});
+    faults.commands.push_back({FaultKind::Error, prefix, 0, -1});
+    return faults;
+  };
+  SimulatedFaults leased_line;
+  leased_line.commands.push_back({FaultKind::Error, "AT&L", 0, -1});
+  SimulatedFaults callback;
+  callback.commands.push_back({FaultKind::Error, "AT#S", 0, -1});
+  const struct {
+    int32_t model;
+    SimulatedFaults faults;
+    ConfigPageId model_page;
+  } cases[] = {
+      {SelfDialing, second_fails("S"), ConfigPageId::SelfDial},  // the final self-dial pass
+      {Rs485Port, second_fails("C"), ConfigPageId::Rs485},       // the final port pass
+      {LeasedLine, leased_line, ConfigPageId::LeasedLine},
+      {Advanced56K, callback, ConfigPageId::Advanced},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    auto modem = DetectedModem(c.model, c.faults);
+    EXPECT_FALSE(WriteConfigurationToModem(modem->sheet));
+    ASSERT_EQ(modem->ui.Messages().size(), 1u);
+    EXPECT_EQ(modem->ui.Messages()[0].rfind("ERROR: Problems encountered while sending", 0), 0u);
+    // The general write went out whole before the failure.
+    const Texts sent = modem->SentBytes();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "AT&W0\r\n"), sent.end());
+    EXPECT_EQ(modem->sheet.com.written, 0);
+    EXPECT_EQ(modem->sheet.modem.written, 0);
+    EXPECT_EQ(modem->sheet.Flags(c.model_page).written, 0);
+    modem->sheet.OnConfigurationSaved();
+    EXPECT_EQ(modem->sheet.ExitQuestion(),
+              std::optional<std::string>("Settings have not been written. Do you wish to exit?"));
+  }
 }
 
 TEST(ModemWriteTest, NoModelWritesNothing) {

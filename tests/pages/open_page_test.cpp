@@ -244,8 +244,48 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"SimulateWithoutModel", {"--simulate"}, 0, "", true},
         CommandLineCase{"SimulateUnknownModel", {"--simulate", "6"}, 0, "", true},
         CommandLineCase{
-            "OptionOnlyFirst", {"/data/x", "--simulate", "2"}, 0, "/data/x --simulate 2", false}),
+            "OptionOnlyFirst", {"/data/x", "--simulate", "2"}, 0, "/data/x --simulate 2", false},
+        CommandLineCase{"HelpWithMoreIsAFile", {"--help", "me.qmx"}, 0, "--help me.qmx", false},
+        CommandLineCase{"HelpBehindAFolderIsAFile", {"./--help"}, 0, "./--help", false},
+        CommandLineCase{"VersionAfterSimulateIsAFile",
+                        {"--simulate", "1", "--version"},
+                        1,
+                        "--version",
+                        false}),
     [](const auto& case_info) { return case_info.param.name; });
+
+// "--help" and "--version" alone ask for the text, not for a file of that name.
+TEST(CommandLineOptionsTest, HelpAndVersionAloneAreOptions) {
+  struct Case {
+    std::string arg;
+    bool help;
+    bool version;
+  };
+  for (Case c : {Case{"--help", true, false}, Case{"-h", true, false},
+                 Case{"--version", false, true}, Case{"--versions", false, false}}) {
+    char program[] = "orvant-wizard";
+    char* argv[] = {program, c.arg.data()};
+    const WizardCommandLine parsed = ParseWizardCommandLine(2, argv);
+    EXPECT_EQ(parsed.show_help, c.help) << c.arg;
+    EXPECT_EQ(parsed.show_version, c.version) << c.arg;
+    EXPECT_EQ(parsed.file, c.help || c.version ? "" : c.arg) << c.arg;
+  }
+  EXPECT_NE(WizardUsage().find("Usage: orvant-wizard [--simulate N] [FILE]\n"), std::string::npos);
+}
+
+// A later copy hands its file to the running one, which works in another folder.
+TEST(CommandLineOptionsTest, HandedOverFileIsTakenInTheStartingFolder) {
+  struct Case {
+    std::string file, folder, expected;
+  };
+  for (const Case& c :
+       {Case{"plant.qmx", "/home/ann", "/home/ann/plant.qmx"},
+        Case{"../b/My Plant.qmx", "/home/ann/a", "/home/ann/a/../b/My Plant.qmx"},
+        Case{"plant.qmx", "/", "/plant.qmx"},
+        Case{"/data/plant.qmx", "/home/ann", "/data/plant.qmx"}, Case{"", "/home/ann", ""}}) {
+    EXPECT_EQ(PathInFolder(c.file, c.folder), c.expected) << c.file;
+  }
+}
 
 class OpenConfigurationFileTest : public testing::SheetFixture {
  protected:
@@ -294,6 +334,50 @@ TEST_F(OpenConfigurationFileTest, ChoosingAMissingFileChangesNothing) {
   EXPECT_EQ(sheet.identity.model, SelfDialing);
   EXPECT_EQ(sheet.self_dial.current, before);
   EXPECT_EQ(sheet.self_dial.saved, 0);
+}
+
+// A later copy of the wizard hands over a file: it opens as the button opens a chosen file,
+// and settings that are not saved are given up only after a Yes.
+TEST_F(OpenConfigurationFileTest, HandedOverFileOpensAfterAskingWhenSettingsAreNotSaved) {
+  struct Case {
+    const char* name;
+    bool edited;
+    bool answer;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"saved", false, false, true}, Case{"edited, Yes", true, true, true},
+                        Case{"edited, No", true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    RecordingUi case_ui;
+    CModemWizardSheet case_sheet(case_ui, clock, lines);
+    case_sheet.LoadFactoryDefaults();
+    case_sheet.Start();
+    case_sheet.open_page.OnModemTypeSelected(ModelDisplayName(GeneralPurpose));
+    while (case_sheet.Next()) {
+    }
+    ASSERT_EQ(case_sheet.ActivePage(), PageId::Write);
+    if (c.edited) {
+      case_sheet.modem.MarkEdited();
+    }
+    case_ui.answers = {c.answer};
+
+    EXPECT_EQ(case_sheet.OpenHandedOverFile(dir / "plant.qmx"), c.loaded);
+    const std::vector<RecordingUi::Event> asked = {
+        {"question", "Open Configuration File",
+         "Settings have not been saved. Do you wish to open " + dir / "plant.qmx" + "?"}};
+    EXPECT_EQ(case_ui.events, c.edited ? asked : std::vector<RecordingUi::Event>{});
+    EXPECT_EQ(case_sheet.app.current_file_path, c.loaded ? dir / "plant.qmx" : "");
+    EXPECT_EQ(case_sheet.identity.model, c.loaded ? LeasedLine : GeneralPurpose);
+    EXPECT_EQ(case_sheet.modem.saved, c.loaded || !c.edited ? 1 : 0);
+    EXPECT_EQ(case_sheet.ActivePage(), c.loaded ? PageId::Open : PageId::Write);
+  }
+}
+
+TEST_F(OpenConfigurationFileTest, HandedOverMissingFileIsReportedAndChangesNothing) {
+  sheet.app.current_file_path = dir / "plant.qmx";
+  EXPECT_FALSE(sheet.OpenHandedOverFile(dir / "typo.qmx"));
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File not found: " + dir / "typo.qmx"});
+  EXPECT_EQ(sheet.app.current_file_path, dir / "plant.qmx");
 }
 
 // --- help and the version text --------------------------------------------------------------

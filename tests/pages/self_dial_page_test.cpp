@@ -256,6 +256,23 @@ TEST_F(SelfDialPageTest, CountryRetryLimitsActWhenThePageIsLeftNotOnTheEdit) {
   }
 }
 
+TEST_F(SelfDialPageTest, AnotherCountryDropsTheRetryLimitsOfTheFormerOne) {
+  OpenSelfDialPage("Australia");
+  EXPECT_EQ(page().Controls().limits.retry_count_max, 2);
+  EXPECT_EQ(page().Controls().limits.retry_delay_min, 9000);
+  ASSERT_TRUE(sheet.Back());
+  ASSERT_TRUE(sheet.Back());
+  sheet.open_page.OnCountrySelected("Germany");
+  ASSERT_TRUE(sheet.Next());
+  ASSERT_TRUE(sheet.Next());
+  ASSERT_EQ(sheet.ActivePage(), PageId::SelfDial);
+  EXPECT_EQ(current().retry_delay, 1200);
+  EXPECT_EQ(page().Controls().limits.retry_count_max, 255);
+  EXPECT_EQ(page().Controls().limits.retry_delay_min, 600);
+  EXPECT_TRUE(sheet.Next());
+  EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(SelfDialPageTest, BackFromThePageChecksTheCountryLimitsToo) {
   OpenSelfDialPage("Australia");
   Edit([](SelfDialControls& shown) { shown.retry_count = "3"; });

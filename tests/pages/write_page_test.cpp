@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "file/configuration_file.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
+#include "wizard/detect_modem_dialog.h"
 
 namespace orvant {
 namespace {
@@ -136,6 +138,38 @@ TEST(WritePageWriteTest, AWriteThatSucceededLetsFinishCloseWithoutAQuestion) {
             std::vector<std::string>{"General Purpose Modem Configuration Loaded"});
   EXPECT_FALSE(sim.SentBytes().empty());
   EXPECT_TRUE(sim.sheet.Finish());
+}
+
+// A file made for a general-purpose modem, written into the RS485/RS422 modem that the header
+// band of the write page detects: the general settings are tidied for the port in use (echo
+// off, no flow control) before anything is sent, as on the general modem page itself.
+TEST(WritePageWriteTest, ADetectionFromTheHeaderBandTidiesTheModelPagesBeforeTheWrite) {
+  testing::SimulatedSheet sim({Rs485Port, "Rev 2", 0x0103});
+  sim.sheet.Start();
+  sim.sheet.open_page.OnModemTypeSelected(ModelDisplayName(GeneralPurpose));
+  sim.sheet.rs485.current.mode = "2 Wire RS485 Half Duplex";
+  sim.sheet.modem.current.disable_command_echo = 0;
+  sim.sheet.modem.current.flow_control = "Hardware (RTS/CTS)";
+  while (sim.sheet.ActivePage() != PageId::Write && sim.sheet.Next()) {
+  }
+  ASSERT_EQ(sim.sheet.ActivePage(), PageId::Write);
+  sim.sheet.SetDetectModemDialog([&sim] {
+    DetectModemDialog dialog(sim.sheet);
+    dialog.OnDetectClicked();
+    dialog.Close();
+  });
+  sim.sheet.write_page.OnHeaderBandClicked();
+  ASSERT_EQ(sim.sheet.identity.model, Rs485Port);
+  ASSERT_TRUE(sim.sheet.write_page.Controls().write_enabled);
+  EXPECT_EQ(sim.sheet.modem.current.disable_command_echo, 1);
+  EXPECT_EQ(sim.sheet.modem.current.flow_control, "None");
+  EXPECT_EQ(sim.sheet.modem_page.Controls().flow_control.SelectedText(), "None");
+
+  sim.modem.ClearLog();
+  EXPECT_TRUE(sim.sheet.write_page.OnWriteConfiguration());
+  const std::vector<std::string> sent = sim.SentBytes();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "ATE0&D0&K0S0=1S24=0\r\n"), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "AT&D0&K3S0=1S24=0\r\n"), sent.end());
 }
 
 // --- saving ---------------------------------------------------------------------------------

@@ -122,6 +122,34 @@ TEST(DetectModemDialogTest, SharedChipSwitchesToTheChoiceAndTheButtonNamesTheMod
   }
 }
 
+// Escape and the window's close box: on the first screen they cancel; at the choice a modem has
+// answered and only the two model buttons may leave it, so they only beep.
+TEST(DetectModemDialogTest, EscapeAtTheChoiceOnlyBeepsAndLeavesTheModelButtons) {
+  Bench ready(Advanced56K);
+  ready.dialog.OnCloseAsked();
+  EXPECT_TRUE(ready.dialog.CloseRequested());
+  EXPECT_TRUE(ready.modem.Log().empty());
+
+  Bench bench(Advanced56K);
+  bench.ChooseOnOpenPage(Advanced56K);
+  bench.dialog.OnDetectClicked();
+  ASSERT_EQ(bench.dialog.state(), DetectModemDialog::State::Choice);
+  const std::size_t before = bench.ui.events.size();
+  bench.dialog.OnCloseAsked();
+  bench.dialog.OnCloseAsked();
+  EXPECT_FALSE(bench.dialog.CloseRequested());
+  EXPECT_EQ(bench.dialog.state(), DetectModemDialog::State::Choice);
+  EXPECT_EQ(bench.dialog.Controls(), ChoiceControls());
+  ASSERT_EQ(bench.ui.events.size(), before + 2);
+  EXPECT_EQ(bench.ui.events[before].kind, "beep");
+  EXPECT_EQ(bench.ui.events[before + 1].kind, "beep");
+  bench.dialog.OnLeasedLineClicked();
+  EXPECT_TRUE(bench.dialog.CloseRequested());
+  bench.dialog.Close();
+  EXPECT_EQ(bench.sheet.identity, (ModemIdentity{LeasedLine, 1, "Rev 2", 0}));
+  EXPECT_TRUE(bench.ui.Messages().empty());
+}
+
 // However the dialog closes without a model, the person is told; a model named on the open page
 // then stands in (without the detected flag, so writing waits for a real detection). A model
 // the wizard already has is left alone.
