@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package made from build/: it holds the three programs, the desktop entry, the icon,
-# a manual page for each program, the user guide and the licence; apt installs it with its
-# dependencies, and the command of the menu entry starts the wizard. The package is removed
-# again afterwards.
+# a manual page for each program, orvant-cli's bash completion, the user guide and the licence;
+# apt installs it with its dependencies, and the command of the menu entry starts the wizard.
+# The package is removed again afterwards.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export ORVANT_BIN_DIR=$root/build/src
@@ -15,13 +15,15 @@ for path in usr/bin/orvant-wizard usr/bin/orvant-cli usr/bin/orvant-modem-sim \
   usr/share/applications/orvant-wizard.desktop \
   usr/share/icons/hicolor/scalable/apps/orvant-wizard.svg \
   usr/share/man/man1/orvant-wizard.1 usr/share/man/man1/orvant-cli.1 \
-  usr/share/man/man1/orvant-modem-sim.1 usr/share/doc/orvant-wizard/user-guide.md \
+  usr/share/man/man1/orvant-modem-sim.1 usr/share/bash-completion/completions/orvant-cli \
+  usr/share/doc/orvant-wizard/user-guide.md \
   usr/share/doc/orvant-wizard/LICENSE usr/share/doc/orvant-wizard/copyright; do
   grep -q " \./$path\$" <<<"$contents" || fail "the package lacks /$path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q "libqt6widgets6" <<<"$depends" || fail "the package's dependencies lack Qt: $depends"
-echo "deb: $(basename "$deb") holds the programs, the menu entry, the icon, three manual pages, the guide and the licence"
+echo "deb: $(basename "$deb") holds the programs, the menu entry, the icon, three manual pages," \
+  "the bash completion, the guide and the licence"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "deb: not root, so the package is not installed here"

@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
+  nlohmann-json3-dev libcli11-dev
   xvfb xauth x11-utils python3
   dpkg-dev file
 )

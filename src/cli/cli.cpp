@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "cli/commands_verb.h"
 #include "cli/detect_verb.h"
+#include "cli/ports_verb.h"
 #include "cli/read_back_verb.h"
 #include "cli/show_verb.h"
 #include "cli/terminal_verb.h"
@@ -24,12 +25,13 @@ const std::vector<Verb>& Verbs() {
   // clang-format off
   static const std::vector<Verb> verbs = {
       // (each verb file adds one line here: {"name", "synopsis", RunNameVerb},)
-      {"detect", "detect [--com N | --port DEVICE] [--choose leased|56k]   find the modem's model, revision and firmware", RunDetectVerb},
-      {"terminal", "terminal [--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] [--flow F] [--model N] [--raw]   talk to the modem by hand", RunTerminalVerb},
-      {"show", "show FILE [--raw]   print every value a configuration file loads", RunShowVerb},
-      {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR]   print what a write would send", RunCommandsVerb},
-      {"write", "write FILE [--com N | --port DEVICE] [--choose leased|56k]   detect the modem and write the configuration into it", RunWriteVerb},
-      {"read-back", "read-back FILE [--com N | --port DEVICE] [--out FILE]   read an ORVANT-2 or ORVANT-3 modem's settings back into the file", RunReadBackVerb},
+      {"ports", "ports [--json]   list COM1 ... COM9 and the machine's serial devices", RunPortsVerb},
+      {"detect", "detect [--com N | --port DEVICE]... [--choose leased|56k] [--json] [--log FILE]   find the modem's model, revision and firmware", RunDetectVerb},
+      {"terminal", "terminal [--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] [--flow F] [--model N] [--raw] [--log FILE]   talk to the modem by hand", RunTerminalVerb},
+      {"show", "show FILE [--raw] [--json]   print every value a configuration file loads", RunShowVerb},
+      {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR] [--json]   print what a write would send", RunCommandsVerb},
+      {"write", "write FILE [--com N | --port DEVICE]... [--choose leased|56k] [--json] [--log FILE]   detect the modem(s) and write the configuration into them", RunWriteVerb},
+      {"read-back", "read-back FILE [--com N | --port DEVICE] [--out FILE] [--json] [--log FILE]   read an ORVANT-2 or ORVANT-3 modem's settings back into the file", RunReadBackVerb},
   };
   // clang-format on
   return verbs;

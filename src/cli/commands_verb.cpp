@@ -12,11 +12,16 @@
 
 #include "app/clock.h"
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
+#include "cli/port_runs.h"
 #include "cli/printed_text.h"
+#include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
 #include "model/command_slots.h"
+#include "model/text_encoding.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
 #include "wizard/wizard_sheet.h"
@@ -27,11 +32,13 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: orvant-cli commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR]\n"
+    "                                [--json]\n"
     "Prints the command slots that writing FILE would send, one per line: slot name, a tab,\n"
     "the text (CR and LF shown as \\r and \\n, other control and 8-bit bytes as \\xHH).\n"
     "  --model N                 model 0 to 5 instead of the file's model\n"
     "  --revision TEXT           the modem's revision (\"Rev 1\", \"Rev 2\", \"Rev 3\" ...)\n"
-    "  --firmware MAJOR.MINOR    the microcontroller's firmware version (1.06)\n";
+    "  --firmware MAJOR.MINOR    the microcontroller's firmware version (1.06)\n"
+    "  --json                    print the slots as one JSON document\n";
 
 // The slots in the order the sheet keeps them, by the names scripts see.
 struct NamedSlot {
@@ -91,80 +98,76 @@ std::optional<int32_t> ParseFirmware(std::string_view text) {
 }
 
 // Reads the verb's arguments; on a mistake names it in problem and answers nothing.
-std::optional<CommandsOptions> ParseCommandsOptions(const std::vector<std::string>& args,
+std::optional<CommandsOptions> ParseCommandsOptions(VerbCommandLine& line,
+                                                    const std::vector<std::string>& args,
                                                     std::string& problem) {
+  std::optional<std::string> model;
+  std::optional<std::string> revision;
+  std::optional<std::string> firmware;
+  line.AddFileArgument();
+  line.AddValueOption("--model", model, "option '--model' needs a value");
+  line.AddValueOption("--revision", revision, "");
+  line.AddValueOption("--firmware", firmware, "option '--firmware' needs a value");
+  line.AddJsonOption();
+  problem = line.Parse(args);
+  if (!problem.empty() || line.HelpAsked()) {
+    return std::nullopt;
+  }
   CommandsOptions options;
-  bool have_file = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string option = args[i];
-    std::optional<std::string> value;
-    if (option.size() > 1 && option.front() == '-') {
-      const std::size_t equals = option.rfind("--", 0) == 0 ? option.find('=') : std::string::npos;
-      if (equals != std::string::npos) {
-        value = option.substr(equals + 1);
-        option.resize(equals);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      }
-      if (option != "--model" && option != "--revision" && option != "--firmware") {
-        problem = "unknown option '" + option + "'";
-        return std::nullopt;
-      }
-      if (!value) {
-        problem = "option '" + option + "' needs a value";
-        return std::nullopt;
-      }
-      if (option == "--model") {
-        options.model = ParseNumber(*value, NoModel, Advanced56K);
-        if (!options.model) {
-          problem = "--model takes a model number from 0 to 5, not '" + *value + "'";
-          return std::nullopt;
-        }
-      } else if (option == "--revision") {
-        options.revision = *value;
-      } else {
-        options.firmware = ParseFirmware(*value);
-        if (!options.firmware) {
-          problem = "--firmware takes MAJOR.MINOR (each 0 to 255), not '" + *value + "'";
-          return std::nullopt;
-        }
-      }
-    } else if (have_file) {
-      problem = "more than one FILE given ('" + options.file + "', '" + option + "')";
+  options.file = line.file();
+  options.revision = revision;
+  if (model) {
+    options.model = ParseNumber(*model, NoModel, Advanced56K);
+    if (!options.model) {
+      problem = "--model takes a model number from 0 to 5, not '" + *model + "'";
       return std::nullopt;
-    } else {
-      options.file = option;
-      have_file = true;
     }
   }
-  if (!have_file) {
-    problem = "no configuration FILE given";
-    return std::nullopt;
+  if (firmware) {
+    options.firmware = ParseFirmware(*firmware);
+    if (!options.firmware) {
+      problem = "--firmware takes MAJOR.MINOR (each 0 to 255), not '" + *firmware + "'";
+      return std::nullopt;
+    }
   }
   return options;
 }
 
 void PrintSlots(const CommandSlots& slots, std::ostream& out) {
   for (const NamedSlot& slot : kNamedSlots) {
-    out << slot.name << '\t' << VisibleText(slots.*slot.text) << '\n';
+    out << slot.name << '\t' << VisibleBytes(slots.*slot.text) << '\n';
   }
+}
+
+void PrintSlotsJson(const std::string& file, const ModemIdentity& identity,
+                    const CommandSlots& slots, std::ostream& out) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const NamedSlot& slot : kNamedSlots) {
+    list.push_back(
+        {{"name", std::string(slot.name)}, {"text", Windows1252ToUtf8(slots.*slot.text)}});
+  }
+  PrintJson({{"verb", "commands"},
+             {"file", file},
+             {"model", identity.model},
+             {"revision", identity.revision},
+             {"firmware", identity.firmware == 0 ? nlohmann::json(nullptr)
+                                                 : nlohmann::json(FirmwareText(identity.firmware))},
+             {"slots", list}},
+            out);
 }
 
 }  // namespace
 
 int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("commands");
+  std::string problem;
+  const auto options = ParseCommandsOptions(line, args, problem);
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  std::string problem;
-  const auto options = ParseCommandsOptions(args, problem);
   if (!options) {
     io.err << "orvant-cli commands: " << problem << "\n" << kUsage;
-    return 2;
-  }
-  if (options->file.empty()) {
-    io.err << "orvant-cli commands: no configuration FILE given\n" << kUsage;
     return 2;
   }
   if (!CheckReadableFile("commands", options->file, io.err)) {
@@ -188,7 +191,11 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   // What a write sends: the settings as the pages tidy them on the way to the write page.
   PrepareConfigurationAsShown(sheet);
   BuildCommandStrings(sheet);
-  PrintSlots(sheet.command_slots, io.out);
+  if (line.output().json) {
+    PrintSlotsJson(options->file, sheet.identity, sheet.command_slots, io.out);
+  } else {
+    PrintSlots(sheet.command_slots, io.out);
+  }
   return FinishOutput("commands", io);
 }
 

@@ -62,12 +62,10 @@ ConsoleUi ConsoleUi::ForStreams(CliStreams& io) {
 }
 
 void ConsoleUi::ShowMessage(const std::string& text) {
-  ++said_count_;
   err_ << text << "\n" << std::flush;
 }
 
 void ConsoleUi::ShowError(const std::string& text) {
-  ++said_count_;
   err_ << text << "\n" << std::flush;
 }
 

@@ -31,16 +31,11 @@ class ConsoleUi : public Ui {
   // The verbs name their files on the command line: no file dialog, as if cancelled.
   std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override;
 
-  // How many messages and errors have been said so far: a verb that sees one come from a job
-  // knows the job has told the person what went wrong, and adds no second message of its own.
-  int said_count() const { return said_count_; }
-
  private:
   std::istream& in_;
   std::ostream& err_;
   bool ask_person_;
   bool show_progress_;
-  int said_count_ = 0;
 };
 
 }  // namespace orvant::cli

@@ -10,7 +10,11 @@
 #include <string_view>
 
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/port_runs.h"
+#include "cli/verb_command_line.h"
+#include "link/line_log.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
 #include "protocol/modem_detection.h"
@@ -22,17 +26,22 @@ namespace orvant::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: orvant-cli detect [--com N | --port DEVICE] [--choose leased|56k]\n"
+    "Usage: orvant-cli detect [--com N | --port DEVICE]... [--choose leased|56k] [--json]\n"
+    "                         [--log FILE]\n"
     "Detects the modem on the port and prints one line each: \"model N\", \"name TEXT\",\n"
     "\"revision TEXT\" and \"firmware VM.mm\" (\"firmware none\" when there is none to read).\n"
     "Like the wizard, the detection switches off the modem's block COM port mode (and a leased\n"
     "line's leased-line mode) until the next write. Exit status 0 when a modem was detected and\n"
     "its model is known, 1 when not, and 1 when an exchange of the detection failed (what was\n"
     "found so far is printed, and standard error says what state the modem may be left in).\n"
-    "  --com N, --port DEVICE    the port (COM1 when neither is given)\n"
+    "Given several ports, detects on all of them at the same time and ends with a summary; exit\n"
+    "status 0 only when every port succeeded.\n"
+    "  --com N, --port DEVICE    the port (COM1 when neither is given); repeat for several\n"
     "  --choose leased|56k       the answer when the modem is a Leased Line or an Advanced 56K\n"
     "                            modem, which share one chip (asked on a terminal otherwise;\n"
-    "                            ignored for the other models)\n";
+    "                            ignored for the other models)\n"
+    "  --json                    print the result as one JSON document\n"
+    "  --log FILE                log every byte on the line(s) into FILE\n";
 
 int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli detect: " << problem << "\n" << kUsage;
@@ -45,29 +54,29 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// "--choose X" or "--choose=X" out of the arguments.
+// What the command line asks of the detection.
 struct DetectOptions {
+  ParsedPortOptions ports;
   std::optional<int32_t> chosen_model;
   std::string error;
 };
 
-DetectOptions ParseDetectOptions(const std::vector<std::string>& rest) {
+DetectOptions ParseDetectOptions(VerbCommandLine& line, const std::vector<std::string>& args) {
   DetectOptions options;
-  for (std::size_t index = 0; index < rest.size(); ++index) {
-    const std::string& arg = rest[index];
-    std::optional<std::string> value;
-    if (arg == "--choose") {
-      value = index + 1 < rest.size() ? rest[++index] : std::string();
-    } else if (arg.starts_with("--choose=")) {
-      value = arg.substr(std::string_view("--choose=").size());
-    } else {
-      options.error = "unexpected argument '" + arg + "'";
-      return options;
-    }
-    options.chosen_model = ModelFromChoice(*value);
+  std::optional<std::string> choice;
+  line.AddPortOptions(VerbCommandLine::PortCount::Several);
+  line.AddValueOption("--choose", choice, "--choose takes 'leased' or '56k', not ''");
+  line.AddJsonOption();
+  line.AddLogOption();
+  options.error = line.Parse(args);
+  if (!options.error.empty() || line.HelpAsked()) {
+    return options;
+  }
+  options.ports = line.ports();
+  if (choice) {
+    options.chosen_model = ModelFromChoice(*choice);
     if (!options.chosen_model) {
-      options.error = "--choose takes 'leased' or '56k', not '" + *value + "'";
-      return options;
+      options.error = "--choose takes 'leased' or '56k', not '" + *choice + "'";
     }
   }
   return options;
@@ -86,15 +95,11 @@ std::string PortText(const PortOptions& port, LineProvider& lines) {
 }
 
 void PrintIdentity(const ModemIdentity& identity, std::ostream& out) {
+  const std::string firmware = FirmwareText(identity.firmware);
   out << "model " << identity.model << "\n"
       << "name " << ModelDisplayName(identity.model) << "\n"
       << "revision " << identity.revision << "\n"
-      << "firmware ";
-  if (identity.firmware == 0) {
-    out << "none\n";
-  } else {
-    out << FormatText("V%d.%2.2d", identity.firmware / 256, identity.firmware % 256) << "\n";
-  }
+      << "firmware " << (firmware.empty() ? "none" : firmware) << "\n";
 }
 
 // What a detection that stopped part-way may have left behind, by what had answered.
@@ -144,55 +149,89 @@ std::optional<int32_t> AskLeasedLineOrAdvanced(std::istream& in, std::ostream& e
   return std::nullopt;
 }
 
-int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
-    io.out << kUsage;
-    return 0;
-  }
-  const ParsedPortOptions port_options = ParsePortOptions(args);
-  if (!port_options.error.empty()) {
-    return UsageError(io, port_options.error);
-  }
-  const DetectOptions options = ParseDetectOptions(port_options.rest);
-  if (!options.error.empty()) {
-    return UsageError(io, options.error);
-  }
+namespace {
 
-  VerbLink link(port_options.port);
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
+// The detection on one port; with may_ask, the person at the terminal says which of the two
+// models with one chip it is.
+void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui& ui,
+                  VerbLink& link, PortResult& result) {
   CModemWizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
-  sheet.com.current.device = port_options.port.port_index;
+  sheet.com.current.device = result.port.port_index;
   const DetectionOutcome outcome = sheet.com_page.RunModemDetection();
   if (outcome.exchange_failed) {
-    if (outcome.detected) {
-      PrintIdentity(sheet.identity, io.out);
-    }
-    io.err << "orvant-cli detect: the detection on " << PortText(port_options.port, link.lines())
-           << " did not finish (an exchange with the modem failed): "
-           << StateAfterFailedDetection(sheet.identity)
-           << "; switch the modem off and on, or run detect again, before using it\n";
-    return 1;
+    result.identity = sheet.identity;
+    result.exchange_failed = true;
+    result.result = "the detection on " + PortText(result.port, link.lines()) +
+                    " did not finish (an exchange with the modem failed): " +
+                    std::string(StateAfterFailedDetection(sheet.identity)) +
+                    "; switch the modem off and on, or run detect again, before using it";
+    return;
   }
   if (!outcome.detected) {
-    io.err << "orvant-cli detect: no modem was detected on "
-           << PortText(port_options.port, link.lines()) << "\n";
-    return 1;
+    result.result = "no modem was detected on " + PortText(result.port, link.lines());
+    return;
   }
   if (sheet.identity.model == NoModel) {
     std::optional<int32_t> chosen = options.chosen_model;
-    if (!chosen && StandardInputIsTerminal(io)) {
+    if (!chosen && may_ask) {
       chosen = AskLeasedLineOrAdvanced(io.in, io.err);
     }
     if (!chosen) {
-      io.err << "orvant-cli detect: the modem is a Leased Line or an Advanced 56K modem (they "
-                "share one chip); say which with --choose leased or --choose 56k\n";
-      return 1;
+      result.identity = sheet.identity;
+      result.result =
+          "the modem is a Leased Line or an Advanced 56K modem (they share one chip); say which "
+          "with --choose leased or --choose 56k";
+      return;
     }
     sheet.identity.model = *chosen;
   }
-  PrintIdentity(sheet.identity, io.out);
-  return 0;
+  result.identity = sheet.identity;
+  result.ok = true;
+  result.result = "detected";
+}
+
+}  // namespace
+
+int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
+  VerbCommandLine line("detect");
+  const DetectOptions options = ParseDetectOptions(line, args);
+  if (line.HelpAsked()) {
+    io.out << kUsage;
+    return 0;
+  }
+  if (!options.error.empty()) {
+    return UsageError(io, options.error);
+  }
+  const OutputOptions& output = line.output();
+  const ParsedPortOptions& port_options = options.ports;
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log = OpenLineLog("detect", output, io.err, &log_failed);
+  if (log_failed) {
+    return 1;
+  }
+  const std::vector<PortOptions> ports =
+      port_options.ports.empty() ? std::vector<PortOptions>{port_options.port} : port_options.ports;
+  const bool may_ask = ports.size() == 1 && StandardInputIsTerminal(io);
+  const std::vector<PortResult> results = RunOnPorts(
+      ports, log.get(),
+      [&](Ui& ui, VerbLink& link, PortResult& result) {
+        DetectOnPort(options, may_ask, io, ui, link, result);
+      },
+      io);
+  if (output.json) {
+    PrintJson(PortResultsJson("detect", results), io.out);
+  } else if (results.size() > 1) {
+    PrintPortSummary(results, io.out);
+  } else if (results.front().ok ||
+             (results.front().exchange_failed && results.front().identity.detected != 0)) {
+    // What a detection that failed part-way had found is printed too.
+    PrintIdentity(results.front().identity, io.out);
+  }
+  if (results.size() == 1 && !results.front().ok) {
+    io.err << "orvant-cli detect: " << results.front().result << "\n";
+  }
+  return PortRunStatus(results);
 }
 
 }  // namespace orvant::cli

@@ -33,15 +33,12 @@ bool CheckReadableFile(std::string_view verb, const std::string& path, std::ostr
   return !reason;
 }
 
-bool CheckFilePort(std::string_view verb, const std::string& file, int32_t device,
-                   std::ostream& err) {
+std::optional<std::string> FilePortProblem(const std::string& file, int32_t device) {
   if (device >= 0 && device < kComPortCount) {
-    return true;
+    return std::nullopt;
   }
-  err << "orvant-cli " << verb << ": " << file
-      << " names no COM port from COM1 to COM9 (Device=" << device
-      << "); give the port with --com or --port\n";
-  return false;
+  return file + " names no COM port from COM1 to COM9 (Device=" + std::to_string(device) +
+         "); give the port with --com or --port";
 }
 
 std::string PortNameForMessages(int32_t device, const std::string& port_device) {

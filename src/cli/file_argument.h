@@ -16,11 +16,9 @@ std::optional<std::string> UnreadableReason(const std::string& path);
 // 'FILE': reason") and answers false; answers true when it can be read.
 bool CheckReadableFile(std::string_view verb, const std::string& path, std::ostream& err);
 
-// For a file's own COM port (no --com or --port given): a "Device=" outside COM1 ... COM9 is
-// said on err once ("orvant-cli VERB: FILE names no COM port from COM1 to COM9 ...") and answers
-// false; answers true for a port in range.
-bool CheckFilePort(std::string_view verb, const std::string& file, int32_t device,
-                   std::ostream& err);
+// For a file's own COM port (no --com or --port given): what is wrong with a "Device=" outside
+// COM1 ... COM9 ("FILE names no COM port from COM1 to COM9 ..."); nothing for a port in range.
+std::optional<std::string> FilePortProblem(const std::string& file, int32_t device);
 
 // "COM3", or the device given with --port, for messages that name where the modem hangs.
 std::string PortNameForMessages(int32_t device, const std::string& port_device);

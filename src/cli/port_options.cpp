@@ -3,32 +3,17 @@
 #include <charconv>
 #include <optional>
 
+#include "cli/file_argument.h"
 #include "link/device_lines.h"
+#include "link/line_log.h"
 #include "link/termios_line.h"
 
 namespace orvant::cli {
 
 namespace {
 
-LineProvider* override_lines = nullptr;
-Clock* override_clock = nullptr;
-
-// "--com 3" or "--com=3": the value of option `name` at args[index], moving index past it.
-// Nothing when args[index] is another argument; an empty value when the value is missing.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& index,
-                                       const std::string& name) {
-  const std::string& arg = args[index];
-  if (arg == name) {
-    if (index + 1 >= args.size()) {
-      return std::string();
-    }
-    return args[++index];
-  }
-  if (arg.starts_with(name + "=")) {
-    return arg.substr(name.size() + 1);
-  }
-  return std::nullopt;
-}
+// Set only while a test or demonstration holds a ScopedLinkOverride, before any job starts.
+LinkFactory link_override;
 
 // COM1 ... COM9 as the numbers 1 ... 9.
 std::optional<uint8_t> ComIndex(const std::string& text) {
@@ -43,31 +28,43 @@ std::optional<uint8_t> ComIndex(const std::string& text) {
 
 }  // namespace
 
-ParsedPortOptions ParsePortOptions(const std::vector<std::string>& args) {
+std::string PortLabel(const PortOptions& port) {
+  return PortNameForMessages(port.port_index, port.device);
+}
+
+ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
+                                  const std::vector<std::string>& devices) {
   ParsedPortOptions parsed;
-  bool com_given = false;
-  bool port_given = false;
-  for (std::size_t index = 0; index < args.size() && parsed.error.empty(); ++index) {
-    if (const auto value = OptionValue(args, index, "--com")) {
-      const auto com = ComIndex(*value);
-      if (!com) {
-        parsed.error =
-            "--com takes a port number from 1 to 9 (COM1 ... COM9), not '" + *value + "'";
+  for (const std::string& value : coms) {
+    const auto com = ComIndex(value);
+    if (!com) {
+      parsed.error = "--com takes a port number from 1 to 9 (COM1 ... COM9), not '" + value + "'";
+      return parsed;
+    }
+    parsed.ports.push_back({*com, ""});
+  }
+  for (const std::string& device : devices) {
+    if (device.empty()) {
+      parsed.error = "--port takes a device path, such as /dev/ttyUSB0";
+      return parsed;
+    }
+    parsed.ports.push_back({0, device});
+  }
+  if (!coms.empty() && !devices.empty()) {
+    parsed.error = "give either --com or --port, not both";
+    return parsed;
+  }
+  for (std::size_t n = 0; n < parsed.ports.size(); ++n) {
+    for (std::size_t earlier = 0; earlier < n; ++earlier) {
+      if (parsed.ports[earlier].device == parsed.ports[n].device &&
+          parsed.ports[earlier].port_index == parsed.ports[n].port_index) {
+        parsed.error = PortLabel(parsed.ports[n]) + " is given more than once";
+        return parsed;
       }
-      parsed.port.port_index = com.value_or(0);
-      com_given = true;
-    } else if (const auto device = OptionValue(args, index, "--port")) {
-      if (device->empty()) {
-        parsed.error = "--port takes a device path, such as /dev/ttyUSB0";
-      }
-      parsed.port.device = *device;
-      port_given = true;
-    } else {
-      parsed.rest.push_back(args[index]);
     }
   }
-  if (parsed.error.empty() && com_given && port_given) {
-    parsed.error = "give either --com or --port, not both";
+  if (!parsed.ports.empty()) {
+    parsed.port = parsed.ports.front();
   }
   return parsed;
 }
@@ -77,25 +74,37 @@ std::unique_ptr<SerialLine> SingleDeviceLines::OpenLine(uint8_t) {
   return TermiosLine::Open(device_, &last_open_error_);
 }
 
-VerbLink::VerbLink(const PortOptions& options) {
-  if (options.device.empty()) {
-    own_lines_ = std::make_unique<DeviceLines>();
+VerbLink::VerbLink(const PortOptions& options, LineLog* log) {
+  if (link_override) {
+    const LinkParts parts = link_override(options);
+    lines_ = parts.lines;
+    clock_ = parts.clock;
   } else {
-    own_lines_ = std::make_unique<SingleDeviceLines>(options.device);
+    if (options.device.empty()) {
+      own_lines_ = std::make_unique<DeviceLines>();
+    } else {
+      own_lines_ = std::make_unique<SingleDeviceLines>(options.device);
+    }
+    lines_ = own_lines_.get();
+    clock_ = &own_clock_;
   }
-  lines_ = override_lines != nullptr ? override_lines : own_lines_.get();
-  clock_ = override_clock != nullptr ? override_clock : &own_clock_;
+  if (log != nullptr) {
+    logged_lines_ = std::make_unique<LoggedLines>(*lines_, *log);
+    lines_ = logged_lines_.get();
+  }
 }
 
 ScopedLinkOverride::ScopedLinkOverride(LineProvider& lines, Clock& clock)
-    : previous_lines_(override_lines), previous_clock_(override_clock) {
-  override_lines = &lines;
-  override_clock = &clock;
+    : ScopedLinkOverride([&lines, &clock](const PortOptions&) {
+        return LinkParts{&lines, &clock};
+      }) {}
+
+ScopedLinkOverride::ScopedLinkOverride(LinkFactory factory) : previous_(std::move(link_override)) {
+  link_override = std::move(factory);
 }
 
 ScopedLinkOverride::~ScopedLinkOverride() {
-  override_lines = previous_lines_;
-  override_clock = previous_clock_;
+  link_override = std::move(previous_);
 }
 
 }  // namespace orvant::cli

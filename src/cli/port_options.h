@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/clock.h"
+#include "link/line_log.h"
 #include "link/serial_line.h"
 
 namespace orvant::cli {
@@ -19,15 +21,20 @@ struct PortOptions {
   std::string device;      // set by --port
 };
 
+// The port as messages name it: "COM3" or the --port device.
+std::string PortLabel(const PortOptions& port);
+
 // What the port options of a command line came to.
 struct ParsedPortOptions {
-  PortOptions port;
-  std::vector<std::string> rest;  // the arguments that are not port options, in order
-  std::string error;              // non-empty: the command line is wrong, this says why
+  PortOptions port;                // the first port given (COM1 when none)
+  std::vector<PortOptions> ports;  // every port given, in order; empty when none
+  std::string error;               // non-empty: the command line is wrong, this says why
 };
 
-// Takes "--com N", "--com=N", "--port DEVICE" and "--port=DEVICE" out of the arguments.
-ParsedPortOptions ParsePortOptions(const std::vector<std::string>& args);
+// The ports of the values given with --com and --port. Either option may be given more than
+// once (one modem job per port); a port given twice, or both options, is a mistake.
+ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
+                                  const std::vector<std::string>& devices);
 
 // The usage line of the port options, for the verbs' messages.
 inline constexpr const char* kPortOptionsUsage = "[--com N | --port DEVICE]";
@@ -46,12 +53,20 @@ class SingleDeviceLines : public LineProvider {
   std::string last_open_error_;
 };
 
-// The lines and the clock of one verb run: the machine's devices by COM index, or the --port
-// device, and the system clock. While a ScopedLinkOverride lives, every verb uses its lines and
-// clock instead (a simulated modem under a virtual clock in tests and demonstrations).
+// The lines and the clock that stand in for one port while a ScopedLinkOverride lives.
+struct LinkParts {
+  LineProvider* lines = nullptr;
+  Clock* clock = nullptr;
+};
+using LinkFactory = std::function<LinkParts(const PortOptions& port)>;
+
+// The lines and the clock of one port's job: the machine's devices by COM index, or the --port
+// device, and the system clock; with a log, every byte on the line goes into it. While a
+// ScopedLinkOverride lives, every verb uses its lines and clock instead (simulated modems under
+// virtual clocks in tests and demonstrations). Each port's job has its own VerbLink.
 class VerbLink {
  public:
-  explicit VerbLink(const PortOptions& options);
+  explicit VerbLink(const PortOptions& options, LineLog* log = nullptr);
   VerbLink(const VerbLink&) = delete;
   VerbLink& operator=(const VerbLink&) = delete;
 
@@ -60,6 +75,7 @@ class VerbLink {
 
  private:
   std::unique_ptr<LineProvider> own_lines_;
+  std::unique_ptr<LineProvider> logged_lines_;
   SystemClock own_clock_;
   LineProvider* lines_ = nullptr;
   Clock* clock_ = nullptr;
@@ -67,14 +83,16 @@ class VerbLink {
 
 class ScopedLinkOverride {
  public:
+  // Every port leads to these lines and this clock.
   ScopedLinkOverride(LineProvider& lines, Clock& clock);
+  // Each port gets what the factory answers for it (called on the port job's own thread).
+  explicit ScopedLinkOverride(LinkFactory factory);
   ~ScopedLinkOverride();
   ScopedLinkOverride(const ScopedLinkOverride&) = delete;
   ScopedLinkOverride& operator=(const ScopedLinkOverride&) = delete;
 
  private:
-  LineProvider* previous_lines_;
-  Clock* previous_clock_;
+  LinkFactory previous_;
 };
 
 }  // namespace orvant::cli

@@ -9,10 +9,13 @@
 #include <string_view>
 
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/port_runs.h"
+#include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
+#include "link/line_log.h"
 #include "model/text_format.h"
-#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -20,11 +23,14 @@ namespace orvant::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: orvant-cli read-back FILE [--com N | --port DEVICE] [--out FILE]\n"
+    "Usage: orvant-cli read-back FILE [--com N | --port DEVICE] [--out FILE] [--json]\n"
+    "                                 [--log FILE]\n"
     "Reads the settings of a self-dialing (ORVANT-2) or RS485/RS422 (ORVANT-3) modem's\n"
     "microcontroller back into the configuration FILE and saves it.\n"
     "  --com N | --port DEVICE   the modem's port (default: the COM port the file names)\n"
-    "  --out FILE                save to this file instead of FILE\n";
+    "  --out FILE                save to this file instead of FILE\n"
+    "  --json                    print the result as one JSON document\n"
+    "  --log FILE                log every byte on the line into FILE\n";
 
 struct ReadBackOptions {
   std::string file;
@@ -34,42 +40,24 @@ struct ReadBackOptions {
 };
 
 // Reads the verb's arguments; on a mistake names it in problem and answers nothing.
-std::optional<ReadBackOptions> ParseReadBackOptions(const std::vector<std::string>& args,
+std::optional<ReadBackOptions> ParseReadBackOptions(VerbCommandLine& line,
+                                                    const std::vector<std::string>& args,
                                                     std::string& problem) {
-  const ParsedPortOptions parsed = ParsePortOptions(args);
-  if (!parsed.error.empty()) {
-    problem = parsed.error;
+  std::optional<std::string> out;
+  line.AddFileArgument();
+  line.AddPortOptions(VerbCommandLine::PortCount::One);
+  line.AddValueOption("--out", out, "--out needs a file name");
+  line.AddJsonOption();
+  line.AddLogOption();
+  problem = line.Parse(args);
+  if (!problem.empty() || line.HelpAsked()) {
     return std::nullopt;
   }
   ReadBackOptions options;
-  options.port = parsed.port;
-  options.port_given = parsed.rest.size() < args.size();
-  for (std::size_t i = 0; i < parsed.rest.size(); ++i) {
-    const std::string& arg = parsed.rest[i];
-    if (arg == "--out" || arg.starts_with("--out=")) {
-      if (arg == "--out" && i + 1 >= parsed.rest.size()) {
-        problem = "--out needs a file name";
-        return std::nullopt;
-      }
-      options.out = arg == "--out" ? parsed.rest[++i] : arg.substr(6);
-      if (options.out.empty()) {
-        problem = "--out needs a file name";
-        return std::nullopt;
-      }
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      problem = "unknown option '" + arg + "'";
-      return std::nullopt;
-    } else if (!options.file.empty()) {
-      problem = "more than one FILE given ('" + options.file + "', '" + arg + "')";
-      return std::nullopt;
-    } else {
-      options.file = arg;
-    }
-  }
-  if (options.file.empty()) {
-    problem = "no configuration FILE given";
-    return std::nullopt;
-  }
+  options.file = line.file();
+  options.out = out.value_or("");
+  options.port = line.ports().port;
+  options.port_given = !line.ports().ports.empty();
   return options;
 }
 
@@ -80,24 +68,79 @@ std::string AttachedModemName(int32_t model) {
                           : "an " + ModelNameForMessages(model);
 }
 
-std::string PortName(const CModemWizardSheet& sheet, const ReadBackOptions& options) {
-  return PortNameForMessages(sheet.com.current.device, options.port.device);
-}
-
 bool ReadBack(CModemWizardSheet& sheet) {
   return sheet.identity.model == SelfDialing ? sheet.self_dial_page.ReadBackSelfDialParameters()
                                              : sheet.rs485_page.ReadBackRs485Parameters();
 }
 
+// Loads the file, detects the modem, reads its settings back and saves them. Answers the exit
+// status; the result says what happened.
+int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, PortResult& result) {
+  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  sheet.LoadFactoryDefaults();
+  LoadConfiguration(sheet, options.file);
+  const int32_t file_model = sheet.identity.model;
+  if (file_model != SelfDialing && file_model != Rs485Port) {
+    result.result = options.file + " is a configuration for " + ModelNameForMessages(file_model) +
+                    "; only the ORVANT-2 and ORVANT-3 modems have settings to read back";
+    return 2;
+  }
+  if (options.port_given) {
+    sheet.com.current.device = options.port.port_index;
+  } else if (const std::optional<std::string> problem =
+                 FilePortProblem(options.file, sheet.com.current.device)) {
+    result.result = *problem;
+    return 1;
+  } else {
+    result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
+  }
+  const std::string port = PortNameForMessages(sheet.com.current.device, options.port.device);
+  const JobDetection detection = DetectForJob(sheet, ui);
+  result.identity = sheet.identity;
+  if (detection == JobDetection::NotDetected) {
+    result.result = "no modem was detected on " + port + "; nothing was saved";
+    return 1;
+  }
+  if (detection == JobDetection::ExchangeFailed) {
+    // The failed exchange's message has said what went wrong; nothing is read or saved after it.
+    result.result = "an exchange of the detection failed on " + port + "; nothing was saved";
+    result.exchange_failed = true;
+    result.told = true;
+    return 1;
+  }
+  if (sheet.identity.model != file_model) {
+    result.result = options.file + " is a configuration for an " +
+                    ModelNameForMessages(file_model) + ", but the modem on " + port + " is " +
+                    AttachedModemName(sheet.identity.model) + "; nothing was saved";
+    return 1;
+  }
+  if (!ReadBack(sheet)) {
+    result.result = "the settings were not read back; nothing was saved";
+    return 1;
+  }
+  const std::string& out = options.out.empty() ? options.file : options.out;
+  if (!SaveConfiguration(sheet, out)) {
+    // The save has told the person why; the result keeps it for --json.
+    result.result = "the settings were read back but could not be saved to " + out;
+    result.told = true;
+    return 1;
+  }
+  result.ok = true;
+  result.result = "saved to " + out;
+  return 0;
+}
+
 }  // namespace
 
 int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("read-back");
+  std::string problem;
+  const std::optional<ReadBackOptions> options = ParseReadBackOptions(line, args, problem);
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  std::string problem;
-  const std::optional<ReadBackOptions> options = ParseReadBackOptions(args, problem);
+  const OutputOptions& output = line.output();
   if (!options) {
     io.err << "orvant-cli read-back: " << problem << "\n" << kUsage;
     return 2;
@@ -113,51 +156,30 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
            << *save_problem << "; the modem was not read\n";
     return 1;
   }
-
-  VerbLink link(options->port);
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, options->file);
-  const int32_t file_model = sheet.identity.model;
-  if (file_model != SelfDialing && file_model != Rs485Port) {
-    io.err << "orvant-cli read-back: " << options->file << " is a configuration for "
-           << ModelNameForMessages(file_model)
-           << "; only the ORVANT-2 and ORVANT-3 modems have settings to read back\n";
-    return 2;
-  }
-  if (options->port_given) {
-    sheet.com.current.device = options->port.port_index;
-  } else if (!CheckFilePort("read-back", options->file, sheet.com.current.device, io.err)) {
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log = OpenLineLog("read-back", output, io.err, &log_failed);
+  if (log_failed) {
     return 1;
   }
-  const std::string port = PortName(sheet, *options);
-  const int said_before = ui.said_count();
-  const bool detected = sheet.com_page.DetectModem();
-  if (detected && ui.said_count() != said_before) {
-    // An exchange of the detection failed after the model was known: its message has been
-    // shown, and nothing is read or saved after it.
-    return 1;
+  int status = 1;
+  const std::vector<PortResult> results = RunOnPorts(
+      {options->port}, log.get(),
+      [&](PortUi& ui, VerbLink& link, PortResult& result) {
+        status = ReadBackOnPort(*options, ui, link, result);
+      },
+      io);
+  const PortResult& result = results.front();
+  if (output.json) {
+    nlohmann::json document = PortResultsJson("read-back", results);
+    document["saved"] = result.ok ? nlohmann::json(out) : nlohmann::json(nullptr);
+    PrintJson(document, io.out);
+  } else if (result.ok) {
+    io.out << out << "\n";
   }
-  if (!detected) {
-    io.err << "orvant-cli read-back: no modem was detected on " << port << "; nothing was saved\n";
-    return 1;
+  if (!result.ok && !result.told) {
+    io.err << "orvant-cli read-back: " << result.result << "\n";
   }
-  if (sheet.identity.model != file_model) {
-    io.err << "orvant-cli read-back: " << options->file << " is a configuration for an "
-           << ModelNameForMessages(file_model) << ", but the modem on " << port << " is "
-           << AttachedModemName(sheet.identity.model) << "; nothing was saved\n";
-    return 1;
-  }
-  if (!ReadBack(sheet)) {
-    io.err << "orvant-cli read-back: the settings were not read back; nothing was saved\n";
-    return 1;
-  }
-  if (!SaveConfiguration(sheet, out)) {
-    return 1;
-  }
-  io.out << out << "\n";
-  return 0;
+  return status;
 }
 
 }  // namespace orvant::cli

@@ -11,37 +11,48 @@
 
 #include "app/clock.h"
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "cli/printed_text.h"
+#include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/no_lines.h"
+#include "model/text_encoding.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: orvant-cli show FILE [--raw]\n";
+constexpr std::string_view kUsage = "Usage: orvant-cli show FILE [--raw] [--json]\n";
+constexpr std::string_view kJsonUsage =
+    "  --json                    print the values as one JSON document\n";
 
 int UsageError(CliStreams& io, std::string_view problem) {
   if (!problem.empty()) {
     io.err << "orvant-cli show: " << problem << "\n";
   }
-  io.err << kUsage << kRawOptionUsage;
+  io.err << kUsage << kRawOptionUsage << kJsonUsage;
   return 2;
 }
 
 }  // namespace
 
 int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
-  std::vector<std::string> rest = args;
-  const bool raw = TakeRawOption(rest);
-  if (rest.size() != 1) {
-    return UsageError(io, "");
+  VerbCommandLine line("show");
+  line.AddFileArgument();
+  line.AddRawOption();
+  line.AddJsonOption();
+  const std::string problem = line.Parse(args);
+  if (line.HelpAsked()) {
+    io.out << kUsage << kRawOptionUsage << kJsonUsage;
+    return 0;
   }
-  const std::string& path = rest.front();
-  if (path.empty()) {
-    return UsageError(io, "no configuration FILE given");
+  if (!problem.empty()) {
+    // A FILE given empty is named as the mistake; otherwise the usage says it all.
+    return UsageError(io, line.FileGivenEmpty() ? problem : "");
   }
+  const OutputOptions& output = line.output();
+  const std::string& path = line.file();
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
     io.err << "orvant-cli: file not found: " << path << "\n";
@@ -58,8 +69,20 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   CModemWizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, path);
-  const TextPrinter printed(io, raw);
-  for (const ConfigurationEntry& entry : ConfigurationEntries(sheet.CurrentConfiguration())) {
+  const std::vector<ConfigurationEntry> entries =
+      ConfigurationEntries(sheet.CurrentConfiguration());
+  if (output.json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ConfigurationEntry& entry : entries) {
+      list.push_back({{"section", Windows1252ToUtf8(entry.section)},
+                      {"key", Windows1252ToUtf8(entry.key)},
+                      {"value", Windows1252ToUtf8(entry.value)}});
+    }
+    PrintJson({{"verb", "show"}, {"file", path}, {"entries", list}}, io.out);
+    return FinishOutput("show", io);
+  }
+  const TextPrinter printed(io, output.raw);
+  for (const ConfigurationEntry& entry : entries) {
     io.out << "[" << entry.section << "] " << entry.key << " = " << printed(entry.value) << "\n";
   }
   return FinishOutput("show", io);

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/printed_text.h"
+#include "cli/verb_command_line.h"
+#include "link/line_log.h"
 #include "link/terminal.h"
 #include "model/com_settings.h"
 #include "model/modem_model.h"
@@ -39,7 +42,7 @@ constexpr int kEscapeGuardMs = 1000;
 
 constexpr const char* kTerminalUsage =
     "[--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] "
-    "[--flow F] [--model N]";
+    "[--flow F] [--model N] [--raw] [--log FILE]";
 
 // Prints every line the modem completes, as it completes, with its control bytes made visible
 // unless raw bytes were asked for.
@@ -203,36 +206,20 @@ struct TerminalOptions {
   std::string error;
 };
 
-// One "--name VALUE" or "--name=VALUE" of the terminal's own options; nothing while not given.
-struct SettingOption {
-  const char* name;
-  std::optional<std::string>* value;
+// The values of the terminal's own options as given; nothing while not given.
+struct SettingValues {
+  std::optional<std::string> baud, parity, data_bits, stop_bits, flow, model;
 };
 
-// Takes the option values out of the arguments; answers what is wrong, or an empty text.
-std::string TakeSettingOptions(const std::vector<std::string>& rest,
-                               const std::vector<SettingOption>& settings) {
-  for (std::size_t index = 0; index < rest.size(); ++index) {
-    const std::string& arg = rest[index];
-    bool matched = false;
-    for (const SettingOption& setting : settings) {
-      const std::string name = setting.name;
-      if (arg == name) {
-        if (index + 1 >= rest.size()) {
-          return name + " needs a value";
-        }
-        *setting.value = rest[++index];
-        matched = true;
-      } else if (arg.starts_with(name + "=")) {
-        *setting.value = arg.substr(name.size() + 1);
-        matched = true;
-      }
-    }
-    if (!matched) {
-      return "unexpected argument '" + arg + "'";
-    }
+void AddSettingOptions(VerbCommandLine& line, SettingValues& values) {
+  const std::pair<const char*, std::optional<std::string>*> options[] = {
+      {"--baud", &values.baud},           {"--parity", &values.parity},
+      {"--data-bits", &values.data_bits}, {"--stop-bits", &values.stop_bits},
+      {"--flow", &values.flow},           {"--model", &values.model},
+  };
+  for (const auto& [name, value] : options) {
+    line.AddValueOption(name, *value, std::string(name) + " needs a value");
   }
-  return {};
 }
 
 std::optional<int32_t> ModelNumber(const std::string& text) {
@@ -242,18 +229,10 @@ std::optional<int32_t> ModelNumber(const std::string& text) {
   return std::nullopt;
 }
 
-TerminalOptions ParseTerminalOptions(const std::vector<std::string>& rest) {
+// The settings the values name, each checked against the COM page's list.
+TerminalOptions SettingsFromValues(const SettingValues& values) {
   TerminalOptions options;
-  std::optional<std::string> baud, parity, data_bits, stop_bits, flow, model;
-  options.error = TakeSettingOptions(rest, {{"--baud", &baud},
-                                            {"--parity", &parity},
-                                            {"--data-bits", &data_bits},
-                                            {"--stop-bits", &stop_bits},
-                                            {"--flow", &flow},
-                                            {"--model", &model}});
-  if (!options.error.empty()) {
-    return options;
-  }
+  const auto& [baud, parity, data_bits, stop_bits, flow, model] = values;
   if (model) {
     const std::optional<int32_t> number = ModelNumber(*model);
     if (!number) {
@@ -297,22 +276,44 @@ TerminalOptions ParseTerminalOptions(const std::vector<std::string>& rest) {
 
 }  // namespace
 
-int RunTerminalVerb(const std::vector<std::string>& all_args, CliStreams& io) {
-  std::vector<std::string> args = all_args;
-  const bool raw = TakeRawOption(args);
-  const ParsedPortOptions options = ParsePortOptions(args);
-  if (!options.error.empty()) {
-    return UsageError(io, options.error);
+int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
+  VerbCommandLine command_line("terminal");
+  SettingValues setting_values;
+  command_line.AddPortOptions(VerbCommandLine::PortCount::One);
+  AddSettingOptions(command_line, setting_values);
+  command_line.AddRawOption();
+  command_line.AddLogOption();
+  if (const std::string problem = command_line.Parse(args); !problem.empty()) {
+    return UsageError(io, problem);
   }
-  const TerminalOptions settings = ParseTerminalOptions(options.rest);
+  if (command_line.HelpAsked()) {
+    io.out
+        << "Usage: orvant-cli terminal " << kTerminalUsage << "\n"
+        << "Sends \"+++\", waits the escape guard time, then sends each line read from standard\n"
+           "input to the modem and prints each line it answers.\n"
+           "  --baud, --parity, --data-bits, --stop-bits, --flow   the port's settings, as the\n"
+           "                            COM page names them (default: its factory settings)\n"
+           "  --model N                 the attached model (1 to 5): the port rule of the\n"
+           "                            leased-line and advanced 56K modems\n"
+        << kRawOptionUsage << "  --log FILE                log every byte on the line into FILE\n";
+    return 0;
+  }
+  const TerminalOptions settings = SettingsFromValues(setting_values);
   if (!settings.error.empty()) {
     return UsageError(io, settings.error);
   }
-  VerbLink link(options.port);
+  const ParsedPortOptions& options = command_line.ports();
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log =
+      OpenLineLog("terminal", command_line.output(), io.err, &log_failed);
+  if (log_failed) {
+    return 1;
+  }
+  VerbLink link(options.port, log.get());
   ConsoleUi ui = ConsoleUi::ForStreams(io);
   TerminalLineBuffer received;
   TerminalSession session(ui, link.clock(), link.lines(), received);
-  const TextPrinter printed(io, raw);
+  const TextPrinter printed(io, command_line.output().raw);
   LinePrinter printer(io.out, printed);
   session.SetListener(&printer);
 

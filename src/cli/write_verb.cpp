@@ -10,11 +10,14 @@
 
 #include "cli/console_ui.h"
 #include "cli/detect_verb.h"
+#include "cli/output_options.h"
 #include "cli/port_options.h"
+#include "cli/port_runs.h"
+#include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
+#include "link/line_log.h"
 #include "model/text_format.h"
 #include "pages/modem_write.h"
-#include "protocol/modem_detection.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -22,89 +25,73 @@ namespace orvant::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: orvant-cli write FILE [--com N | --port DEVICE] [--choose leased|56k]\n"
-    "Detects the modem and writes the configuration FILE into it.\n"
-    "  --com N | --port DEVICE   the modem's port (default: the COM port the file names)\n"
+    "Usage: orvant-cli write FILE [--com N | --port DEVICE]... [--choose leased|56k] [--json]\n"
+    "                             [--log FILE]\n"
+    "Detects the modem and writes the configuration FILE into it. Given several ports, writes\n"
+    "every modem at the same time and ends with a summary; exit status 0 only when every port\n"
+    "succeeded.\n"
+    "  --com N | --port DEVICE   the modem's port (default: the COM port the file names); repeat\n"
+    "                            for several modems\n"
     "  --choose leased|56k       which of the two models answering alike is attached:\n"
     "                            leased line (ORVANT-4) or advanced 56K (ORVANT-5);\n"
-    "                            default: the file's model\n";
+    "                            default: the file's model\n"
+    "  --json                    print the result as one JSON document\n"
+    "  --log FILE                log every byte on the line(s) into FILE\n";
 
 struct WriteOptions {
   std::string file;
-  PortOptions port;
-  bool port_given = false;
+  std::vector<PortOptions> ports;  // empty: the port the file names
   int32_t chosen_model = NoModel;  // from --choose; 0 when not given
 };
 
 // Reads the verb's arguments; on a mistake names it in problem and answers nothing.
-std::optional<WriteOptions> ParseWriteOptions(const std::vector<std::string>& args,
+std::optional<WriteOptions> ParseWriteOptions(VerbCommandLine& line,
+                                              const std::vector<std::string>& args,
                                               std::string& problem) {
-  const ParsedPortOptions parsed = ParsePortOptions(args);
-  if (!parsed.error.empty()) {
-    problem = parsed.error;
+  std::optional<std::string> choice;
+  line.AddFileArgument();
+  line.AddPortOptions(VerbCommandLine::PortCount::Several);
+  line.AddValueOption("--choose", choice, "--choose needs a value: leased or 56k");
+  line.AddJsonOption();
+  line.AddLogOption();
+  problem = line.Parse(args);
+  if (!problem.empty() || line.HelpAsked()) {
     return std::nullopt;
   }
   WriteOptions options;
-  options.port = parsed.port;
-  options.port_given = parsed.rest.size() < args.size();
-  bool have_file = false;
-  for (std::size_t i = 0; i < parsed.rest.size(); ++i) {
-    const std::string& arg = parsed.rest[i];
-    std::optional<std::string> choice;
-    if (arg == "--choose") {
-      if (i + 1 >= parsed.rest.size()) {
-        problem = "--choose needs a value: leased or 56k";
-        return std::nullopt;
-      }
-      choice = parsed.rest[++i];
-    } else if (arg.starts_with("--choose=")) {
-      choice = arg.substr(9);
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      problem = "unknown option '" + arg + "'";
+  options.file = line.file();
+  options.ports = line.ports().ports;
+  if (choice) {
+    const std::optional<int32_t> model = ModelFromChoice(*choice);
+    if (!model) {
+      problem = "--choose takes leased or 56k, not '" + *choice + "'";
       return std::nullopt;
-    } else if (have_file) {
-      problem = "more than one FILE given ('" + options.file + "', '" + arg + "')";
-      return std::nullopt;
-    } else {
-      options.file = arg;
-      have_file = true;
     }
-    if (choice) {
-      const std::optional<int32_t> model = ModelFromChoice(*choice);
-      if (!model) {
-        problem = "--choose takes leased or 56k, not '" + *choice + "'";
-        return std::nullopt;
-      }
-      options.chosen_model = *model;
-    }
-  }
-  if (!have_file) {
-    problem = "no configuration FILE given";
-    return std::nullopt;
+    options.chosen_model = *model;
   }
   return options;
 }
 
-std::string PortName(const CModemWizardSheet& sheet, const WriteOptions& options) {
-  return PortNameForMessages(sheet.com.current.device, options.port.device);
-}
-
 // Detects the modem and settles which model it is: the detection's answer, or for the two
-// models that answer alike the --choose word or the file's model. Answers the exit status to
-// stop with, or nothing to go on.
-std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
-                                       int32_t file_model, const ConsoleUi& ui, CliStreams& io) {
-  const std::string port = PortName(sheet, options);
-  const int said_before = ui.said_count();
-  const bool detected = sheet.com_page.DetectModem();
-  if (detected && ui.said_count() != said_before) {
-    // An exchange of the detection failed after the model was known: its message has been
-    // shown, and nothing is written after it.
-    return 1;
-  }
-  if (!detected) {
-    io.err << "orvant-cli write: no modem was detected on " << port << "; nothing was written\n";
-    return 1;
+// models that answer alike the --choose word or the file's model. Answers false with the reason
+// in the result when the write must not go on.
+bool SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
+                         const PortOptions& port_options, int32_t file_model, const PortUi& ui,
+                         PortResult& result) {
+  const std::string port = PortNameForMessages(sheet.com.current.device, port_options.device);
+  std::string& problem = result.result;
+  switch (DetectForJob(sheet, ui)) {
+    case JobDetection::Detected:
+      break;
+    case JobDetection::NotDetected:
+      problem = "no modem was detected on " + port + "; nothing was written";
+      return false;
+    case JobDetection::ExchangeFailed:
+      // The failed exchange's message has said what went wrong; nothing is written after it.
+      problem = "an exchange of the detection failed on " + port + "; nothing was written";
+      result.exchange_failed = true;
+      result.told = true;
+      return false;
   }
   if (sheet.identity.model == NoModel) {
     // The chip of the leased-line and the advanced 56K modem: the person says which.
@@ -113,35 +100,71 @@ std::optional<int> SettleAttachedModel(CModemWizardSheet& sheet, const WriteOpti
     } else if (file_model == LeasedLine || file_model == Advanced56K) {
       sheet.identity.model = file_model;
     } else {
-      io.err << "orvant-cli write: the modem on " << port
-             << " is a leased-line or an advanced 56K modem; say which with --choose leased or "
-                "--choose 56k\n";
-      return 1;
+      problem = "the modem on " + port +
+                " is a leased-line or an advanced 56K modem; say which with --choose leased or "
+                "--choose 56k";
+      return false;
     }
   } else if (options.chosen_model != NoModel && options.chosen_model != sheet.identity.model) {
-    io.err << "orvant-cli write: the modem on " << port << " is an "
-           << ModelNameForMessages(sheet.identity.model) << ", not an "
-           << ModelNameForMessages(options.chosen_model) << "\n";
-    return 1;
+    problem = "the modem on " + port + " is an " + ModelNameForMessages(sheet.identity.model) +
+              ", not an " + ModelNameForMessages(options.chosen_model);
+    return false;
   }
   if (file_model != NoModel && file_model != sheet.identity.model) {
-    io.err << "orvant-cli write: " << options.file << " is a configuration for an "
-           << ModelNameForMessages(file_model) << ", but the modem on " << port << " is an "
-           << ModelNameForMessages(sheet.identity.model) << "; nothing was written\n";
-    return 1;
+    problem = options.file + " is a configuration for an " + ModelNameForMessages(file_model) +
+              ", but the modem on " + port + " is an " +
+              ModelNameForMessages(sheet.identity.model) + "; nothing was written";
+    return false;
   }
-  return std::nullopt;
+  return true;
+}
+
+// The whole write on one port: load the file, detect, settle the model, validate and write.
+void WriteOnPort(const WriteOptions& options, bool port_given, PortUi& ui, VerbLink& link,
+                 PortResult& result) {
+  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  sheet.LoadFactoryDefaults();
+  LoadConfiguration(sheet, options.file);
+  const int32_t file_model = sheet.identity.model;
+  if (port_given) {
+    sheet.com.current.device = result.port.port_index;
+  } else if (const std::optional<std::string> problem =
+                 FilePortProblem(options.file, sheet.com.current.device)) {
+    result.result = *problem;
+    return;
+  } else {
+    result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
+  }
+  const bool settled = SettleAttachedModel(sheet, options, result.port, file_model, ui, result);
+  result.identity = sheet.identity;
+  if (!settled) {
+    return;
+  }
+  PrepareConfigurationAsShown(sheet);
+  if (!sheet.ValidateAllPages()) {
+    result.result = "the configuration failed its checks; nothing was written";
+    return;
+  }
+  BuildCommandStrings(sheet);
+  if (!WriteModelConfiguration(sheet)) {
+    result.result = "the configuration was not written completely";
+    return;
+  }
+  result.ok = true;
+  result.result = "written";
 }
 
 }  // namespace
 
 int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
-  if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+  VerbCommandLine line("write");
+  std::string problem;
+  const std::optional<WriteOptions> options = ParseWriteOptions(line, args, problem);
+  if (line.HelpAsked()) {
     io.out << kUsage;
     return 0;
   }
-  std::string problem;
-  const std::optional<WriteOptions> options = ParseWriteOptions(args, problem);
+  const OutputOptions& output = line.output();
   if (!options) {
     io.err << "orvant-cli write: " << problem << "\n" << kUsage;
     return 2;
@@ -150,32 +173,30 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
 
-  VerbLink link(options->port);
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, options->file);
-  const int32_t file_model = sheet.identity.model;
-  if (options->port_given) {
-    sheet.com.current.device = options->port.port_index;
-  } else if (!CheckFilePort("write", options->file, sheet.com.current.device, io.err)) {
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log = OpenLineLog("write", output, io.err, &log_failed);
+  if (log_failed) {
     return 1;
   }
-  if (const std::optional<int> stop = SettleAttachedModel(sheet, *options, file_model, ui, io)) {
-    return *stop;
+  const bool port_given = !options->ports.empty();
+  const std::vector<PortOptions> ports = port_given ? options->ports : std::vector<PortOptions>{{}};
+  const std::vector<PortResult> results = RunOnPorts(
+      ports, log.get(),
+      [&](PortUi& ui, VerbLink& link, PortResult& result) {
+        WriteOnPort(*options, port_given, ui, link, result);
+      },
+      io);
+  if (output.json) {
+    PrintJson(PortResultsJson("write", results), io.out);
+  } else if (results.size() > 1) {
+    PrintPortSummary(results, io.out);
+  } else if (results.front().ok) {
+    io.out << ConfigurationLoadedText(results.front().identity.model) << "\n";
   }
-  PrepareConfigurationAsShown(sheet);
-  if (!sheet.ValidateAllPages()) {
-    io.err << "orvant-cli write: the configuration failed its checks; nothing was written\n";
-    return 1;
+  if (results.size() == 1 && !results.front().ok && !results.front().told) {
+    io.err << "orvant-cli write: " << results.front().result << "\n";
   }
-  BuildCommandStrings(sheet);
-  if (!WriteModelConfiguration(sheet)) {
-    io.err << "orvant-cli write: the configuration was not written completely\n";
-    return 1;
-  }
-  io.out << ConfigurationLoadedText(sheet.identity.model) << "\n";
-  return 0;
+  return PortRunStatus(results);
 }
 
 }  // namespace orvant::cli

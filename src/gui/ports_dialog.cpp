@@ -9,6 +9,7 @@
 
 #include "app/paths.h"
 #include "gui/qt_text.h"
+#include "link/serial_device_facts.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -69,11 +70,31 @@ PortsDialog::PortsDialog(QWidget* parent)
     widgets_.push_back(widgets);
   }
   layout->addLayout(grid);
+  AddDeviceFacts(layout);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &PortsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &PortsDialog::reject);
   layout->addWidget(buttons);
   ShowRows();
+}
+
+void PortsDialog::AddDeviceFacts(QVBoxLayout* layout) {
+  std::vector<std::string> in_use;
+  for (const PortRow& row : rows_) {
+    in_use.push_back(row.in_use.device);
+  }
+  std::string text;
+  for (const SerialDeviceFacts& facts : DescribeSerialDevices(in_use)) {
+    text += facts.device + "\n";
+    for (const std::string& line : DeviceFactLines(facts)) {
+      text += "    " + line + "\n";
+    }
+  }
+  auto* facts = new QLabel(ToQt(text.empty() ? "No serial devices found." : text), this);
+  facts->setObjectName(QStringLiteral("deviceFacts"));
+  facts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(new QLabel(QStringLiteral("Serial devices:"), this));
+  layout->addWidget(facts);
 }
 
 void PortsDialog::ShowRows() {

@@ -7,13 +7,15 @@
 
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
 
 namespace orvant::gui {
 
 // "Ports": which device each of COM1 ... COM9 stands for. Each row offers the serial devices
 // found on the machine (or any path typed in) and shows what the wizard will open and why;
 // a row the environment decides shows its device but cannot be changed; a named device that is
-// not there is warned about. OK saves "ports.ini" (a failed
+// not there is warned about. Below the rows, what the machine tells about each device. OK saves
+// "ports.ini" (a failed
 // save is reported and the dialog stays open), Cancel changes nothing.
 class PortsDialog : public KeyboardDialog {
   Q_OBJECT
@@ -36,6 +38,9 @@ class PortsDialog : public KeyboardDialog {
   };
 
   void ShowRows();
+  // Below the rows: every serial device with its by-id name, driver, USB identity and whether
+  // another program holds it.
+  void AddDeviceFacts(QVBoxLayout* layout);
 
   PortMapping saved_;
   std::vector<std::string> found_;

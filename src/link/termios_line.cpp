@@ -15,6 +15,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "link/termios2_speed.h"
@@ -204,7 +205,8 @@ std::string OpenFailureText(const std::string& path, int error) {
     case EBUSY:
       return FormatText("%s is in use by another program.", path.c_str());
     default:
-      return FormatText("%s: %s.", path.c_str(), std::strerror(error));
+      // The system's wording, without strerror's shared buffer: several ports open at once.
+      return FormatText("%s: %s.", path.c_str(), std::system_category().message(error).c_str());
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "link/termios2_speed.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 
 namespace orvant {
 namespace {
@@ -32,25 +33,6 @@ int PollTimeout(int64_t next_event_ms, int64_t now_ms) {
 }
 
 }  // namespace
-
-std::string PrintableBytes(std::string_view bytes) {
-  std::string text;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\\') {
-      text += "\\\\";
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      text += FormatText("\\x%02X", static_cast<unsigned>(byte));
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
 
 PtyServer::~PtyServer() {
   Close();
@@ -212,7 +194,8 @@ void PtyServer::LogBytes(char direction, std::string_view bytes) {
   if (log_ == nullptr) {
     return;
   }
-  const std::string text = direction == '!' ? std::string(bytes) : PrintableBytes(bytes);
+  const std::string text =
+      direction == '!' ? std::string(bytes) : VisibleBytes(bytes, kLineLogForm);
   std::fprintf(log_, "%8lld %c %s\n", static_cast<long long>(clock_.NowMs() - log_start_ms_),
                direction, text.c_str());
   std::fflush(log_);

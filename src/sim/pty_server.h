@@ -54,8 +54,4 @@ class PtyServer {
   int64_t log_start_ms_ = 0;
 };
 
-// Bytes as a log line shows them: printable characters as they are, "\r" "\n" "\\" and "\xNN"
-// for the rest.
-std::string PrintableBytes(std::string_view bytes);
-
 }  // namespace orvant

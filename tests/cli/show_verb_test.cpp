@@ -9,7 +9,7 @@
 
 #include "app/app_test_util.h"
 #include "cli/cli.h"
-#include "cli/printed_text.h"
+#include "model/visible_bytes.h"
 
 namespace orvant::cli {
 namespace {
@@ -105,16 +105,18 @@ TEST(ShowVerbTest, PrintsTheDescriptionLineByLine) {
 TEST(ShowVerbTest, PrintsWindows1252ValuesInUtf8OnAUtf8Console) {
   // Printable characters of the code page in UTF-8; its unused bytes and the control bytes
   // stay visible as \xHH on any console.
-  EXPECT_EQ(VisibleText("M\xFCller \x80\x1B[2J\x81\x7F", true), "Müller €\\x1B[2J\\x81\\x7F");
-  EXPECT_EQ(VisibleText("M\xFCller \x80", false), "M\\xFCller \\x80");
+  EXPECT_EQ(VisibleBytes("M\xFCller \x80\x1B[2J\x81\x7F", {.windows1252_in_utf8 = true}),
+            "Müller €\\x1B[2J\\x81\\x7F");
+  EXPECT_EQ(VisibleBytes("M\xFCller \x80"), "M\\xFCller \\x80");
 }
 
 TEST(ShowVerbTest, RefusesWhatItCannotShow) {
   app_test::TempDir dir;
   const std::string kUsage =
-      "Usage: orvant-cli show FILE [--raw]\n"
+      "Usage: orvant-cli show FILE [--raw] [--json]\n"
       "  --raw                     with the output going to a file or a pipe, print the bytes\n"
-      "                            unchanged instead of showing control bytes as \\xHH\n";
+      "                            unchanged instead of showing control bytes as \\xHH\n"
+      "  --json                    print the values as one JSON document\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -156,8 +158,8 @@ TEST(ShowVerbTest, ControlBytesFromTheFileAreShownVisibly) {
 
 TEST(ShowVerbTest, HelpListsTheVerb) {
   const ShowRun run = Show({"--help"});
-  EXPECT_TRUE(
-      Contains(run.lines, "  show FILE [--raw]   print every value a configuration file loads"));
+  EXPECT_TRUE(Contains(
+      run.lines, "  show FILE [--raw] [--json]   print every value a configuration file loads"));
 }
 
 }  // namespace

@@ -192,7 +192,9 @@ TEST_F(TerminalVerbTest, EndsSoonAfterTheInputWhileTheLineKeepsTalking) {
     modem.Arrive("\x1B[2J\x1B]0;owned\x07", ms);
   }
   EXPECT_EQ(RunTerminal("ATI3\n"), 0);
-  EXPECT_LT(clock.NowMs(), 100 + 100 + 3000 + 2 * kTerminalTickMs);
+  // The opening pauses, the escape guard second and the input, then three seconds at most,
+  // however much still arrives.
+  EXPECT_LT(clock.NowMs(), 100 + 1000 + 100 + 3000 + 2 * kTerminalTickMs);
   EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
   EXPECT_NE(out.str().find("\\x1B[2J\\x1B]0;owned\\x07"), std::string::npos);
 }

@@ -47,4 +47,13 @@ verbs=$("$root/bin/orvant-cli" --help | sed -n '/^Verbs:/,/^$/p' | awk 'NF && !/
 for verb in $verbs; do
   grep -A1 -x '\.TP' "$manual" | grep -q "^\\\\fB$verb\\\\fR" || fail "the manual page lacks the verb $verb"
 done
+
+# The bash completion is installed and offers the verbs.
+completion="$root/share/bash-completion/completions/orvant-cli"
+[ -f "$completion" ] || fail "the bash completion is missing"
+offered=$(bash -c 'source "$1"; COMP_WORDS=(orvant-cli ""); COMP_CWORD=1; _orvant_cli
+  printf "%s\n" "${COMPREPLY[@]}"' completion "$completion")
+for verb in $verbs; do
+  grep -qx "$verb" <<<"$offered" || fail "the bash completion does not offer $verb"
+done
 echo "PASS"

@@ -1,6 +1,7 @@
 #include "gui/detect_modem_dialog_view.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -206,16 +207,24 @@ class DetectModemDialogTest : public QObject {
                       Qt::LeftButton);
     QCOMPARE(terminal_runs, 1);
 
+    // The dialog lists the facts of the devices in use: a device named for COM2 shows as free.
+    const QString device = settings.filePath(QStringLiteral("ttyUSB7"));
+    QFile(device).open(QIODevice::WriteOnly);
+    qputenv("ORVANT_COM2", device.toLocal8Bit());
     bool ports_shown = false;
-    QTimer::singleShot(0, [&ports_shown] {
+    QString facts;
+    QTimer::singleShot(0, [&ports_shown, &facts] {
       auto* dialog = qobject_cast<PortsDialog*>(QApplication::activeModalWidget());
       ports_shown = dialog != nullptr;
       if (dialog != nullptr) {
+        facts = dialog->findChild<QLabel*>(QStringLiteral("deviceFacts"))->text();
         dialog->reject();
       }
     });
     QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("portsButton")), Qt::LeftButton);
+    qunsetenv("ORVANT_COM2");
     QVERIFY(ports_shown);
+    QVERIFY2(facts.contains(device + QStringLiteral("\n    state free")), qPrintable(facts));
   }
 };
 

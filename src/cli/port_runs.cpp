@@ -1,0 +1,222 @@
+#include "cli/port_runs.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <ostream>
+
+#include "cli/console_ui.h"
+#include "link/port_jobs.h"
+#include "model/text_format.h"
+#include "wizard/wizard_sheet.h"
+
+namespace orvant::cli {
+
+namespace {
+
+// The job of one port from start to end: its own link (lines, clock, log seam) and its time.
+// With noted, the job's messages are kept there (one port; several ports' messages reach their
+// results as events).
+void RunPortJob(const PortWork& work, LineLog* log, Ui& job_ui, std::vector<std::string>* noted,
+                PortResult& result) {
+  VerbLink link(result.port, log);
+  PortUi ui(job_ui, noted);
+  const int64_t start = link.clock().NowMs();
+  work(ui, link, result);
+  result.elapsed_ms = link.clock().NowMs() - start;
+  // Asked after the work: a verb may take the port from its configuration file.
+  result.device = link.lines().DeviceName(result.port.port_index);
+}
+
+std::string Seconds(int64_t milliseconds) {
+  return FormatText("%.1f s", static_cast<double>(milliseconds) / 1000.0);
+}
+
+std::string ShortModelName(int32_t model) {
+  return model == NoModel ? std::string("-") : FormatText("ORVANT-%d", model);
+}
+
+// "COM3 (/dev/ttyUSB0)" or "/dev/pts/4".
+std::string PortTitle(const PortResult& result) {
+  const std::string label = PortLabel(result.port);
+  return result.device.empty() || result.device == label ? label
+                                                         : label + " (" + result.device + ")";
+}
+
+std::string FinishedLine(const PortResult& result) {
+  std::string line = PortTitle(result) + ": " + (result.ok ? "" : "FAILED: ") + result.result;
+  if (result.identity.detected != 0) {
+    line += ", " + ShortModelName(result.identity.model) + " " + result.identity.revision;
+    if (result.identity.firmware != 0) {
+      line += " " + FirmwareText(result.identity.firmware);
+    }
+  }
+  return line + " (" + Seconds(result.elapsed_ms) + ")";
+}
+
+// What the person sees while the ports work: live lines redrawn in place on a terminal, or a
+// line per port as it finishes. Messages of a port are kept for its result.
+class PortLines : public PortJobListener {
+ public:
+  PortLines(std::vector<PortResult>& results, std::ostream& err, bool live)
+      : results_(results), err_(err), live_(live), states_(results.size(), "waiting") {}
+
+  void OnPortJobEvent(const PortJobEvent& event) override {
+    PortResult& result = results_[event.job];
+    switch (event.kind) {
+      case PortJobEvent::Kind::Progress:
+        states_[event.job] =
+            FormatText("%s: %s %d%%", event.caption.c_str(), event.status.c_str(), event.percent);
+        break;
+      case PortJobEvent::Kind::Message:
+        result.messages.push_back(event.text);
+        break;
+      case PortJobEvent::Kind::Finished:
+        states_[event.job] = FinishedLine(result);
+        if (!live_) {
+          err_ << states_[event.job] << "\n" << std::flush;
+        }
+        break;
+    }
+    if (live_) {
+      Draw();
+    }
+  }
+
+ private:
+  void Draw() {
+    if (drawn_) {
+      err_ << "\033[" << states_.size() << "A";
+    }
+    for (std::size_t n = 0; n < states_.size(); ++n) {
+      const std::string title = PortLabel(results_[n].port);
+      const std::string& state = states_[n];
+      err_ << "\r\033[K" << (state.starts_with(title) ? state : title + "  " + state) << "\n";
+    }
+    err_ << std::flush;
+    drawn_ = true;
+  }
+
+  std::vector<PortResult>& results_;
+  std::ostream& err_;
+  bool live_;
+  std::vector<std::string> states_;
+  bool drawn_ = false;
+};
+
+bool ErrorIsTerminal(CliStreams& io) {
+  return &io.err == &std::cerr && isatty(STDERR_FILENO) == 1;
+}
+
+}  // namespace
+
+void PortUi::ShowMessage(const std::string& text) {
+  ++said_count_;
+  if (noted_ != nullptr) {
+    noted_->push_back(text);
+  }
+  ui_.ShowMessage(text);
+}
+
+void PortUi::ShowError(const std::string& text) {
+  ++said_count_;
+  if (noted_ != nullptr) {
+    noted_->push_back(text);
+  }
+  ui_.ShowError(text);
+}
+
+JobDetection DetectForJob(CModemWizardSheet& sheet, const PortUi& ui) {
+  const int said_before = ui.said_count();
+  if (!sheet.com_page.DetectModem()) {
+    return JobDetection::NotDetected;
+  }
+  return ui.said_count() == said_before ? JobDetection::Detected : JobDetection::ExchangeFailed;
+}
+
+std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLog* log,
+                                   const PortWork& work, CliStreams& io) {
+  std::vector<PortResult> results(ports.size());
+  for (std::size_t n = 0; n < ports.size(); ++n) {
+    results[n].port = ports[n];
+  }
+  if (ports.size() == 1) {
+    ConsoleUi console = ConsoleUi::ForStreams(io);
+    RunPortJob(work, log, console, &results.front().messages, results.front());
+    return results;
+  }
+  PortJobs jobs;
+  for (PortResult& result : results) {
+    jobs.Add([&work, log, &result](Ui& ui) { RunPortJob(work, log, ui, nullptr, result); });
+  }
+  PortLines lines(results, io.err, ErrorIsTerminal(io));
+  jobs.Run(lines);
+  return results;
+}
+
+void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out) {
+  std::size_t port_width = 4;
+  std::size_t result_width = 6;
+  for (const PortResult& result : results) {
+    port_width = std::max(port_width, PortTitle(result).size());
+    result_width = std::max(result_width, result.result.size());
+  }
+  const auto row = [&](const std::string& port, const std::string& model,
+                       const std::string& revision, const std::string& firmware,
+                       const std::string& outcome, const std::string& time) {
+    out << FormatText("%-*s  %-8s  %-13s  %-8s  %-*s  %s", static_cast<int>(port_width),
+                      port.c_str(), model.c_str(), revision.c_str(), firmware.c_str(),
+                      static_cast<int>(result_width), outcome.c_str(), time.c_str())
+        << "\n";
+  };
+  row("PORT", "MODEL", "REVISION", "FIRMWARE", "RESULT", "TIME");
+  for (const PortResult& result : results) {
+    const bool known = result.identity.detected != 0;
+    const std::string firmware = FirmwareText(result.identity.firmware);
+    row(PortTitle(result), known ? ShortModelName(result.identity.model) : "-",
+        known && !result.identity.revision.empty() ? result.identity.revision : "-",
+        firmware.empty() ? "-" : firmware, result.result, Seconds(result.elapsed_ms));
+  }
+  std::size_t failed = 0;
+  for (const PortResult& result : results) {
+    failed += result.ok ? 0 : 1;
+  }
+  out << results.size() - failed << " of " << results.size() << " ports succeeded\n";
+}
+
+std::string FirmwareText(int32_t firmware) {
+  return firmware == 0 ? std::string() : FormatText("V%d.%2.2d", firmware / 256, firmware % 256);
+}
+
+nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResult>& results) {
+  nlohmann::json ports = nlohmann::json::array();
+  for (const PortResult& result : results) {
+    const std::string firmware = FirmwareText(result.identity.firmware);
+    ports.push_back({
+        {"port", PortLabel(result.port)},
+        {"device", result.device},
+        {"ok", result.ok},
+        {"result", result.result},
+        {"detected", result.identity.detected != 0},
+        {"model", result.identity.model},
+        {"name", result.identity.model == NoModel ? std::string()
+                                                  : ModelDisplayName(result.identity.model)},
+        {"revision", result.identity.revision},
+        {"firmware", firmware.empty() ? nlohmann::json(nullptr) : nlohmann::json(firmware)},
+        {"messages", result.messages},
+        {"seconds", static_cast<double>(result.elapsed_ms) / 1000.0},
+    });
+  }
+  return {{"verb", std::string(verb)}, {"ok", PortRunStatus(results) == 0}, {"ports", ports}};
+}
+
+int PortRunStatus(const std::vector<PortResult>& results) {
+  for (const PortResult& result : results) {
+    if (!result.ok) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace orvant::cli

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ui.h"
+#include "cli/port_options.h"
+#include "cli/verb.h"
+#include "model/modem_model.h"
+
+namespace orvant {
+class CModemWizardSheet;
+class LineLog;
+}  // namespace orvant
+
+namespace orvant::cli {
+
+// How one port's job ended.
+struct PortResult {
+  PortOptions port;
+  std::string device;  // the device the port stood for ("/dev/ttyUSB0"), "" when none
+  ModemIdentity identity;
+  bool ok = false;
+  std::string result;                 // "written", "detected", or what went wrong
+  std::vector<std::string> messages;  // what the job told the person on the way (errors ...)
+  // An exchange of the detection failed part-way: the modem may be left in a state of its own.
+  bool exchange_failed = false;
+  // The job's own message has told the person why it failed: the verb adds none of its own.
+  bool told = false;
+  int64_t elapsed_ms = 0;
+};
+
+// The Ui of one port's job: it hands everything on (to the console, or as the job's events) and
+// counts what it has told the person, so that the job knows when a step has said what went
+// wrong.
+class PortUi : public Ui {
+ public:
+  // With noted, every message is kept there too.
+  PortUi(Ui& ui, std::vector<std::string>* noted) : ui_(ui), noted_(noted) {}
+
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  bool AskYesNo(const std::string& title, const std::string& text) override {
+    return ui_.AskYesNo(title, text);
+  }
+  void Beep() override { ui_.Beep(); }
+  std::unique_ptr<ProgressWindow> OpenProgressWindow() override { return ui_.OpenProgressWindow(); }
+  std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override {
+    return ui_.ChooseFile(request);
+  }
+
+  // How many messages and errors the job has said so far.
+  int said_count() const { return said_count_; }
+
+ private:
+  Ui& ui_;
+  std::vector<std::string>* noted_;
+  int said_count_ = 0;
+};
+
+// One port's job: it fills identity, ok and result. It runs with the Ui and the link it is
+// given and touches nothing shared.
+using PortWork = std::function<void(PortUi& ui, VerbLink& link, PortResult& result)>;
+
+// How the detection of a job that goes on after it (a write, a read-back) ended.
+enum class JobDetection {
+  Detected,
+  NotDetected,
+  // An exchange failed after the model was known: its message has been shown, and the job
+  // does nothing more.
+  ExchangeFailed,
+};
+JobDetection DetectForJob(CModemWizardSheet& sheet, const PortUi& ui);
+
+// Runs the work on every port. One port runs here with the console (messages on standard
+// error, questions on a terminal). Several ports run at the same time, a thread each: on a
+// terminal a live line per port shows its job, step and progress; otherwise one line per port
+// is printed as it finishes (both on standard error). Answers the results in the order of ports.
+std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLog* log,
+                                   const PortWork& work, CliStreams& io);
+
+// The summary: a line per port with port, model, revision, firmware, result and time.
+void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out);
+
+// {"verb": ..., "ok": ..., "ports": [{"port", "device", "ok", "result", "model", "name",
+// "revision", "firmware", "detected", "messages", "seconds"}, ...]}
+nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResult>& results);
+
+// "V1.06", or "" when the firmware was not read.
+std::string FirmwareText(int32_t firmware);
+
+// 0 when every port succeeded, 1 otherwise.
+int PortRunStatus(const std::vector<PortResult>& results);
+
+}  // namespace orvant::cli

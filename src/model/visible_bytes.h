@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvant {
+
+// How VisibleBytes shows what is not printable ASCII.
+struct ByteForm {
+  // A backslash as "\\", so that every escape reads back as the one byte it stands for (a log
+  // of the line, whose bytes may be anything a modem or a person sent).
+  bool escape_backslash = false;
+  // The code page's printable characters above 0x7E in UTF-8 ("M\xFCller" as "Müller") instead
+  // of \xHH: for a UTF-8 console, where a person reads the text.
+  bool windows1252_in_utf8 = false;
+};
+
+// Bytes of a configuration file or of the serial line on one line of text, where a control byte
+// would act on a terminal or break the line: carriage return and line feed as \r and \n, every
+// other control byte and every byte above 0x7E as \xHH (upper-case hexadecimal), other bytes as
+// they are; `form` changes backslashes and the code page's upper half.
+std::string VisibleBytes(std::string_view bytes, ByteForm form = {});
+
+// The form of the byte logs of the line (orvant-cli --log and the simulated modem's log), so
+// that both read alike.
+inline constexpr ByteForm kLineLogForm{.escape_backslash = true};
+
+}  // namespace orvant
