@@ -5,22 +5,8 @@
 # --log. The JSON holds the fields the manual page documents, the failing port does not stop the
 # other, the exit status says not all succeeded, and the --log file holds exactly the bytes
 # that the simulator's own log recorded.
-set -euo pipefail
-
-bin_dir=${ORVANT_BIN_DIR:?ORVANT_BIN_DIR must name the build folder of the programs}
+source "$(dirname "$0")/lib.bash"
 manual="$(cd "$(dirname "$0")/../.." && pwd)/packaging/orvant-cli.1"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # start_sim NAME MODEL [SIM OPTIONS...]: a simulated modem at $work/NAME, logging to NAME.log.
 start_sim() {

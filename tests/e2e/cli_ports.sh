@@ -2,22 +2,7 @@
 # orvant-cli ports against pseudo-terminals and the machine's own devices: a simulated modem
 # named for COM1 is listed with its device and shown free; held by another program's lock it is
 # shown held; the JSON document carries the same facts.
-set -euo pipefail
-
-bin_dir=${ORVANT_BIN_DIR:?ORVANT_BIN_DIR must name the build folder of the programs}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$0")/lib.bash"
 for n in $(seq 9); do unset "ORVANT_COM$n"; done
 
 "$bin_dir/orvant-modem-sim" --model 1 --link "$work/modem" >"$work/sim.out" 2>"$work/sim.err" &
