@@ -314,6 +314,8 @@ TEST_F(TermiosLineTest, AWriteCountsOnlyTheBytesThatLeftTheQueue) {
     }
     pty.Receive(3);
   }
+  // The probe reads this test's locals; the line's close must ask the driver again.
+  line->SetOutputQueueProbe({});
 }
 
 TEST_F(TermiosLineTest, BytesWaitingCountsTheQueueAndPurgeEmptiesIt) {
