@@ -33,7 +33,7 @@ extern char** environ;
 
 namespace {
 
-using orvant::CModemWizardSheet;
+using orvant::WizardSheet;
 
 constexpr double kRatioTarget = 1.01;
 constexpr double kStepTargetMs = 5.0;
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     RecordingClock clock;
     PrintingUi ui;
     orvant::DeviceLines lines;
-    CModemWizardSheet sheet(ui, clock, lines);
+    WizardSheet sheet(ui, clock, lines);
     sheet.LoadFactoryDefaults();
     orvant::LoadConfiguration(sheet, file);
     const int32_t file_model = sheet.identity.model;
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     if (sheet.identity.model == orvant::NoModel) {
       sheet.identity.model = file_model;  // the leased-line and 56K modems share one chip
     }
-    sheet.SetActivePage(orvant::PageId::Modem);
+    sheet.SetActivePage(orvant::PageId::GeneralModem);
     if (sheet.identity.model == orvant::SelfDialing) {
       sheet.self_dial_page.RefreshSelfDialControls();
     }

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   SilentUi ui;
   VirtualClock clock;
   NoLines lines;
-  CModemWizardSheet sheet(ui, clock, lines);
+  WizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   gui::WizardWindow window(sheet, "C");
   window.show();

@@ -176,7 +176,7 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   ConsoleUi ui = ConsoleUi::ForStreams(io);
   SystemClock clock;
   NoLines lines;
-  CModemWizardSheet sheet(ui, clock, lines);
+  WizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, options->file);
   if (options->model) {

@@ -155,7 +155,7 @@ namespace {
 // models with one chip it is.
 void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui& ui,
                   VerbLink& link, PortResult& result) {
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  WizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
   sheet.com.current.device = result.port.port_index;
   const DetectionOutcome outcome = sheet.com_page.RunModemDetection();

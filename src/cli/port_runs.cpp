@@ -126,7 +126,7 @@ void PortUi::ShowError(const std::string& text) {
   ui_.ShowError(text);
 }
 
-JobDetection DetectForJob(CModemWizardSheet& sheet, const PortUi& ui) {
+JobDetection DetectForJob(WizardSheet& sheet, const PortUi& ui) {
   const int said_before = ui.said_count();
   if (!sheet.com_page.DetectModem()) {
     return JobDetection::NotDetected;

@@ -17,7 +17,7 @@
 #include "model/modem_model.h"
 
 namespace orvant {
-class CModemWizardSheet;
+class WizardSheet;
 class LineLog;
 }  // namespace orvant
 
@@ -78,7 +78,7 @@ enum class JobDetection {
   // does nothing more.
   ExchangeFailed,
 };
-JobDetection DetectForJob(CModemWizardSheet& sheet, const PortUi& ui);
+JobDetection DetectForJob(WizardSheet& sheet, const PortUi& ui);
 
 // Runs the work on every port. One port runs here with the console (messages on standard
 // error, questions on a terminal). Several ports run at the same time, a thread each: on a

@@ -68,7 +68,7 @@ std::string AttachedModemName(int32_t model) {
                           : "an " + ModelNameForMessages(model);
 }
 
-bool ReadBack(CModemWizardSheet& sheet) {
+bool ReadBack(WizardSheet& sheet) {
   return sheet.identity.model == SelfDialing ? sheet.self_dial_page.ReadBackSelfDialParameters()
                                              : sheet.rs485_page.ReadBackRs485Parameters();
 }
@@ -76,7 +76,7 @@ bool ReadBack(CModemWizardSheet& sheet) {
 // Loads the file, detects the modem, reads its settings back and saves them. Answers the exit
 // status; the result says what happened.
 int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, PortResult& result) {
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  WizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, options.file);
   const int32_t file_model = sheet.identity.model;

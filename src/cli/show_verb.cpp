@@ -66,7 +66,7 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
   ConsoleUi ui = ConsoleUi::ForStreams(io);
   SystemClock clock;
   NoLines lines;
-  CModemWizardSheet sheet(ui, clock, lines);
+  WizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, path);
   const std::vector<ConfigurationEntry> entries =

@@ -75,7 +75,7 @@ std::optional<WriteOptions> ParseWriteOptions(VerbCommandLine& line,
 // Detects the modem and settles which model it is: the detection's answer, or for the two
 // models that answer alike the --choose word or the file's model. Answers false with the reason
 // in the result when the write must not go on.
-bool SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
+bool SettleAttachedModel(WizardSheet& sheet, const WriteOptions& options,
                          const PortOptions& port_options, int32_t file_model, const PortUi& ui,
                          PortResult& result) {
   const std::string port = PortNameForMessages(sheet.com.current.device, port_options.device);
@@ -122,7 +122,7 @@ bool SettleAttachedModel(CModemWizardSheet& sheet, const WriteOptions& options,
 // The whole write on one port: load the file, detect, settle the model, validate and write.
 void WriteOnPort(const WriteOptions& options, bool port_given, PortUi& ui, VerbLink& link,
                  PortResult& result) {
-  CModemWizardSheet sheet(ui, link.clock(), link.lines());
+  WizardSheet sheet(ui, link.clock(), link.lines());
   sheet.LoadFactoryDefaults();
   LoadConfiguration(sheet, options.file);
   const int32_t file_model = sheet.identity.model;

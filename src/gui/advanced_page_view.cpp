@@ -27,7 +27,7 @@ QLineEdit* NamedEdit(const char* name, bool hidden_input, QWidget* parent) {
 
 }  // namespace
 
-AdvancedPageView::AdvancedPageView(CModemWizardSheet& sheet, QWidget* parent)
+AdvancedPageView::AdvancedPageView(WizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::Advanced, parent) {
   AddHeaderBand();
   current_password_ = NamedEdit("currentPassword", true, this);

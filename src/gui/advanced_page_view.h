@@ -15,7 +15,7 @@ class AdvancedPageView : public PageView {
   Q_OBJECT
 
  public:
-  AdvancedPageView(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+  AdvancedPageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
  private:

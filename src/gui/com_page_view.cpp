@@ -28,7 +28,7 @@ QComboBox* NamedBox(const char* name, QWidget* parent) {
 
 }  // namespace
 
-ComPageView::ComPageView(CModemWizardSheet& sheet, QWidget* parent)
+ComPageView::ComPageView(WizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::Com, parent) {
   AddHeaderBand();
   device_ = NamedBox("device", this);

@@ -19,7 +19,7 @@ class ComPageView : public PageView {
   Q_OBJECT
 
  public:
-  ComPageView(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+  ComPageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
  signals:

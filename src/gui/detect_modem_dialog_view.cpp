@@ -115,7 +115,7 @@ void DetectModemDialogView::reject() {
   }
 }
 
-void RunDetectModemDialog(CModemWizardSheet& sheet, QWidget* parent) {
+void RunDetectModemDialog(WizardSheet& sheet, QWidget* parent) {
   DetectModemDialog model(sheet);
   DetectModemDialogView view(model, parent);
   view.exec();

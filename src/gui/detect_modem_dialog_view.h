@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 
 namespace orvant {
-class CModemWizardSheet;
+class WizardSheet;
 class DetectModemDialog;
 }  // namespace orvant
 
@@ -43,6 +43,6 @@ class DetectModemDialogView : public KeyboardDialog {
 
 // Runs the dialog modally over `parent`; once its window has closed, however that happened, the
 // closing rule of the dialog model runs (the "No Modem was detected." messages).
-void RunDetectModemDialog(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+void RunDetectModemDialog(WizardSheet& sheet, QWidget* parent = nullptr);
 
 }  // namespace orvant::gui

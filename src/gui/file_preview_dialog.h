@@ -12,14 +12,14 @@ namespace orvant::gui {
 
 // The configuration file dialog: Qt's own file dialog (not the desktop's, so that the
 // description box can sit under the file list) with a "Description:" box. Which files may be
-// chosen and what the box shows is the CFilePreview model's business.
+// chosen and what the box shows is the FilePreview model's business.
 class FilePreviewDialog : public QFileDialog {
   Q_OBJECT
 
  public:
   explicit FilePreviewDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
 
-  CFilePreview& model() { return model_; }
+  FilePreview& model() { return model_; }
   QPlainTextEdit* DescriptionEdit() const { return description_; }
   // The person's choice, once the dialog has been accepted.
   std::optional<FileChoice> Choice() const;
@@ -27,7 +27,7 @@ class FilePreviewDialog : public QFileDialog {
  private:
   void ShowDescription();
 
-  CFilePreview model_;
+  FilePreview model_;
   QPlainTextEdit* description_ = nullptr;
 };
 

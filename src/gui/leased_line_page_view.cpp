@@ -28,7 +28,7 @@ QWidget* LeasedLineDiagram(QWidget* parent) {
 
 }  // namespace
 
-LeasedLinePageView::LeasedLinePageView(CModemWizardSheet& sheet, QWidget* parent)
+LeasedLinePageView::LeasedLinePageView(WizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::LeasedLine, parent) {
   AddHeaderBand();
   master_ = NamedCheckBox(msg::kLeasedLineMaster, "masterMode", this);

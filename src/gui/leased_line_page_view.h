@@ -12,7 +12,7 @@ class LeasedLinePageView : public PageView {
   Q_OBJECT
 
  public:
-  LeasedLinePageView(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+  LeasedLinePageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
  private:

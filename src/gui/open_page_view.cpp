@@ -17,8 +17,7 @@
 
 namespace orvant::gui {
 
-OpenPageView::OpenPageView(CModemWizardSheet& sheet, const std::string& locale_name,
-                           QWidget* parent)
+OpenPageView::OpenPageView(WizardSheet& sheet, const std::string& locale_name, QWidget* parent)
     : PageView(sheet, PageId::Open, parent) {
   sheet_.open_page.SetLocaleName(locale_name);
 

@@ -19,7 +19,7 @@ class OpenPageView : public PageView {
  public:
   // The desktop's locale name goes to the page model, whose first display pre-selects the
   // country from it.
-  OpenPageView(CModemWizardSheet& sheet, const std::string& locale_name, QWidget* parent = nullptr);
+  OpenPageView(WizardSheet& sheet, const std::string& locale_name, QWidget* parent = nullptr);
   void Refresh() override;
 
  signals:

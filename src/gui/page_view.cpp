@@ -10,7 +10,7 @@
 
 namespace orvant::gui {
 
-PageView::PageView(CModemWizardSheet& sheet, PageId page, QWidget* parent)
+PageView::PageView(WizardSheet& sheet, PageId page, QWidget* parent)
     : QWidget(parent), sheet_(sheet), page_(page) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 8);
@@ -74,7 +74,7 @@ void PageView::Refresh() {
   }
 }
 
-ConfigPageFrame::ConfigPageFrame(CModemWizardSheet& sheet, PageId page, QWidget* parent)
+ConfigPageFrame::ConfigPageFrame(WizardSheet& sheet, PageId page, QWidget* parent)
     : PageView(sheet, page, parent) {
   AddHeaderBand();
   static_cast<QVBoxLayout*>(layout())->addStretch(1);

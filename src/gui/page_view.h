@@ -10,7 +10,7 @@
 class QLineEdit;
 
 namespace orvant {
-class CModemWizardSheet;
+class WizardSheet;
 }
 
 namespace orvant::gui {
@@ -22,7 +22,7 @@ class PageView : public QWidget {
   Q_OBJECT
 
  public:
-  PageView(CModemWizardSheet& sheet, PageId page, QWidget* parent = nullptr);
+  PageView(WizardSheet& sheet, PageId page, QWidget* parent = nullptr);
   PageId Page() const { return page_; }
   // Copies the page model's state onto the widgets.
   virtual void Refresh();
@@ -51,7 +51,7 @@ class PageView : public QWidget {
   // page), not as it is typed. `take` hands the shown value to the page model and answers
   // whether the model took it.
   void TakeWhenLeft(QLineEdit* field, std::function<bool()> take);
-  CModemWizardSheet& sheet_;
+  WizardSheet& sheet_;
 
  private:
   bool TakeField(QLineEdit* field, const std::function<bool()>& take);
@@ -66,7 +66,7 @@ class ConfigPageFrame : public PageView {
   Q_OBJECT
 
  public:
-  ConfigPageFrame(CModemWizardSheet& sheet, PageId page, QWidget* parent = nullptr);
+  ConfigPageFrame(WizardSheet& sheet, PageId page, QWidget* parent = nullptr);
 };
 
 }  // namespace orvant::gui

@@ -30,7 +30,7 @@ QLayout* Legend(bool closed, std::string_view words, QWidget* parent) {
 
 }  // namespace
 
-Rs485PageView::Rs485PageView(CModemWizardSheet& sheet, QWidget* parent)
+Rs485PageView::Rs485PageView(WizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::Rs485, parent) {
   AddHeaderBand();
   mode_ = new QComboBox(this);

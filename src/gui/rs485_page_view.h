@@ -17,7 +17,7 @@ class Rs485PageView : public PageView {
   Q_OBJECT
 
  public:
-  Rs485PageView(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+  Rs485PageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
  private:

@@ -79,7 +79,7 @@ QLayout* WithUnit(QLineEdit* edit, std::string_view unit, QWidget* parent) {
 
 }  // namespace
 
-SelfDialPageView::SelfDialPageView(CModemWizardSheet& sheet, QWidget* parent)
+SelfDialPageView::SelfDialPageView(WizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::SelfDial, parent) {
   AddHeaderBand();
   enable_ = NamedCheckBox(msg::kSelfDialEnable, "enableSelfDial", this);
@@ -178,7 +178,7 @@ void SelfDialPageView::Connect() {
 
 void SelfDialPageView::Refresh() {
   PageView::Refresh();
-  const SelfDialControls& controls = sheet_.self_dial_page.Controls();
+  const SelfDialPageControls& controls = sheet_.self_dial_page.Controls();
   const SelfDialEnabled& on = controls.enabled;
   ShowCheck(enable_, controls.self_dial_enabled);
   ShowCheck(block_com_port_, controls.block_com_port);
@@ -212,8 +212,8 @@ void SelfDialPageView::Refresh() {
   read_back_->setEnabled(controls.read_back_enabled);
 }
 
-SelfDialControls SelfDialPageView::Shown() const {
-  SelfDialControls shown = sheet_.self_dial_page.Controls();
+SelfDialPageControls SelfDialPageView::Shown() const {
+  SelfDialPageControls shown = sheet_.self_dial_page.Controls();
   shown.self_dial_enabled = enable_->isChecked();
   shown.block_com_port = block_com_port_->isChecked();
   shown.continuous_connection = continuous_->isChecked();
@@ -238,7 +238,7 @@ bool SelfDialPageView::CommitShownSettings() {
 }
 
 void SelfDialPageView::TakeIdMessage() {
-  const SelfDialControls& controls = sheet_.self_dial_page.Controls();
+  const SelfDialPageControls& controls = sheet_.self_dial_page.Controls();
   if (WithinMessageLimit(id_message_, controls.id_message, controls.limits.message_max_length)) {
     CommitShownSettings();
     return;

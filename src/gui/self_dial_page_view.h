@@ -9,7 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace orvant {
-struct SelfDialControls;
+struct SelfDialPageControls;
 }
 
 namespace orvant::gui {
@@ -22,12 +22,12 @@ class SelfDialPageView : public PageView {
   Q_OBJECT
 
  public:
-  SelfDialPageView(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+  SelfDialPageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
  private:
   // The controls as the widgets show them now.
-  SelfDialControls Shown() const;
+  SelfDialPageControls Shown() const;
   // Hands the shown controls to the page; answers whether it took them.
   bool CommitShownSettings();
   // The ID message changed: taken when it keeps to its limit, else the typing is undone.

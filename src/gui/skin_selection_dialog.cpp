@@ -348,7 +348,7 @@ void SkinSelectionDialogView::BrowseForPicture() {
   Refresh();
 }
 
-bool RunSkinSelectionDialog(CModemWizardSheet& sheet, QWidget* parent) {
+bool RunSkinSelectionDialog(WizardSheet& sheet, QWidget* parent) {
   SkinSelectionDialog model(sheet);
   SkinSelectionDialogView view(model, parent);
   if (view.exec() != QDialog::Accepted) {

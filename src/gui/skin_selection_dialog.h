@@ -16,7 +16,7 @@ class QPushButton;
 class QToolButton;
 
 namespace orvant {
-class CModemWizardSheet;
+class WizardSheet;
 class SkinSelectionDialog;
 }  // namespace orvant
 
@@ -65,6 +65,6 @@ class SkinSelectionDialogView : public KeyboardDialog {
 
 // Runs the dialog modally over `parent`. Answers true when it ended with OK, after the new looks
 // were stored in the sheet (and saved, or the failed save reported).
-bool RunSkinSelectionDialog(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+bool RunSkinSelectionDialog(WizardSheet& sheet, QWidget* parent = nullptr);
 
 }  // namespace orvant::gui

@@ -158,7 +158,7 @@ void TerminalDialog::OnSendButtonChanged(const std::string& text) {
   send_->setText(ToQt(text));
 }
 
-void RunTerminalDialog(CModemWizardSheet& sheet, HelpRouter& help, QWidget* parent) {
+void RunTerminalDialog(WizardSheet& sheet, HelpRouter& help, QWidget* parent) {
   TerminalDialog dialog(sheet.ui(), sheet.clock(), sheet.lines(), sheet.terminal_line, help,
                         parent);
   if (dialog.Open(sheet.com.current, sheet.identity.model)) {

@@ -10,7 +10,7 @@ class QListWidget;
 class QPushButton;
 
 namespace orvant {
-class CModemWizardSheet;
+class WizardSheet;
 class HelpRouter;
 }  // namespace orvant
 
@@ -52,6 +52,6 @@ class TerminalDialog : public KeyboardDialog, private TerminalListener {
 
 // Runs the terminal modally with the sheet's COM settings and model; the window does not show
 // when the port cannot be opened.
-void RunTerminalDialog(CModemWizardSheet& sheet, HelpRouter& help, QWidget* parent = nullptr);
+void RunTerminalDialog(WizardSheet& sheet, HelpRouter& help, QWidget* parent = nullptr);
 
 }  // namespace orvant::gui

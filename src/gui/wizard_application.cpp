@@ -153,7 +153,7 @@ int RunWizardApplication(int argc, char** argv) {
   }
   LineProvider& lines =
       simulated_lines ? static_cast<LineProvider&>(*simulated_lines) : device_lines;
-  CModemWizardSheet sheet(ui, clock, lines);
+  WizardSheet sheet(ui, clock, lines);
   sheet.app.installation_directory = ReadInstallationDirectory();
   sheet.LoadFactoryDefaults();
   // The looks of the frame, the pages and the detection dialog ("modemwiz.ini"); the style

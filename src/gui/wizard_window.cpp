@@ -14,10 +14,10 @@
 
 #include "gui/advanced_page_view.h"
 #include "gui/com_page_view.h"
+#include "gui/general_modem_page_view.h"
 #include "gui/header_band_label.h"
 #include "gui/keyboard_access.h"
 #include "gui/leased_line_page_view.h"
-#include "gui/modem_page_view.h"
 #include "gui/open_page_view.h"
 #include "gui/page_view.h"
 #include "gui/qt_text.h"
@@ -37,7 +37,7 @@ namespace {
 // What the desktop takes for the window's title bar and borders.
 const QSize kWindowFrame(16, 48);
 
-PageView* MakeView(CModemWizardSheet& sheet, PageId page, const std::string& locale_name,
+PageView* MakeView(WizardSheet& sheet, PageId page, const std::string& locale_name,
                    QWidget* parent) {
   if (page == PageId::Open) {
     return new OpenPageView(sheet, locale_name, parent);
@@ -45,8 +45,8 @@ PageView* MakeView(CModemWizardSheet& sheet, PageId page, const std::string& loc
   if (page == PageId::Com) {
     return new ComPageView(sheet, parent);
   }
-  if (page == PageId::Modem) {
-    return new ModemPageView(sheet, parent);
+  if (page == PageId::GeneralModem) {
+    return new GeneralModemPageView(sheet, parent);
   }
   if (page == PageId::LeasedLine) {
     return new LeasedLinePageView(sheet, parent);
@@ -91,8 +91,7 @@ QWidget* MakeHeader(QLabel*& title, QLabel*& subtitle, QWidget* parent) {
 
 }  // namespace
 
-WizardWindow::WizardWindow(CModemWizardSheet& sheet, const std::string& locale_name,
-                           QWidget* parent)
+WizardWindow::WizardWindow(WizardSheet& sheet, const std::string& locale_name, QWidget* parent)
     : KeyboardDialog(parent), sheet_(sheet) {
   setWindowTitle(ToQt(res::Text(ids::kAppTitle)));
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);

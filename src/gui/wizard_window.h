@@ -12,7 +12,7 @@ class QPushButton;
 class QStackedWidget;
 
 namespace orvant {
-class CModemWizardSheet;
+class WizardSheet;
 }
 
 namespace orvant::gui {
@@ -26,12 +26,12 @@ class WizardWindow : public KeyboardDialog {
   Q_OBJECT
 
  public:
-  WizardWindow(CModemWizardSheet& sheet, const std::string& locale_name, QWidget* parent = nullptr);
+  WizardWindow(WizardSheet& sheet, const std::string& locale_name, QWidget* parent = nullptr);
   PageView* View(PageId page) const { return views_[static_cast<std::size_t>(page)]; }
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void Raise();
   // Opens a file a second copy handed over, as the sheet decides (see
-  // CModemWizardSheet::OpenHandedOverFile), once the field the person is in has been taken.
+  // WizardSheet::OpenHandedOverFile), once the field the person is in has been taken.
   void OpenHandedOverFile(const std::string& path);
   // The frame's own look ("Main"): its background behind the header and the footer.
   void ApplyFrameSkin();
@@ -60,7 +60,7 @@ class WizardWindow : public KeyboardDialog {
   // the new looks at once, the other pages when next shown.
   void RunSkinSelection();
 
-  CModemWizardSheet& sheet_;
+  WizardSheet& sheet_;
   QWidget* header_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* subtitle_ = nullptr;

@@ -23,7 +23,7 @@ QString ButtonCaption(const std::string& caption) {
 
 }  // namespace
 
-WritePageView::WritePageView(CModemWizardSheet& sheet, QWidget* parent)
+WritePageView::WritePageView(WizardSheet& sheet, QWidget* parent)
     : PageView(sheet, PageId::Write, parent) {
   AddHeaderBand();
   save_ = MakeLargeButton(ToQt(msg::kSaveConfigurationFile), "saveButton", this);

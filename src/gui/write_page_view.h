@@ -13,7 +13,7 @@ class WritePageView : public PageView {
   Q_OBJECT
 
  public:
-  WritePageView(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+  WritePageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
  private:

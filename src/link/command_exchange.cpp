@@ -48,14 +48,14 @@ bool ReplyAccepted(std::string_view reply, ResponseKind kind) {
   return kind.expect.empty() || reply.find(kind.expect) != std::string_view::npos;
 }
 
-CommandExchange::Outcome CommandExchange::Exchange(CSerialCommPort& port, std::string_view command,
+CommandExchange::Outcome CommandExchange::Exchange(SerialPort& port, std::string_view command,
                                                    ResponseKind kind, int settle_ms,
                                                    AccessingModemDialog& progress) {
   Outcome outcome;
   try {
     port.Write(command.data(), command.size());
     clock_.Sleep(settle_ms);
-  } catch (const COXSerialCommException&) {
+  } catch (const SerialPortError&) {
     // The write failed: no settle time, but whatever the modem said is still read and shown.
     outcome.failed = true;
   }
@@ -67,9 +67,8 @@ CommandExchange::Outcome CommandExchange::Exchange(CSerialCommPort& port, std::s
   return outcome;
 }
 
-int32_t CommandExchange::SendCommand(CSerialCommPort& port, std::string_view command,
-                                     ResponseKind kind, int settle_ms,
-                                     AccessingModemDialog& progress, int32_t failure,
+int32_t CommandExchange::SendCommand(SerialPort& port, std::string_view command, ResponseKind kind,
+                                     int settle_ms, AccessingModemDialog& progress, int32_t failure,
                                      std::string_view item) {
   if (failure != 0) {
     return failure;
@@ -86,7 +85,7 @@ int32_t CommandExchange::SendCommand(CSerialCommPort& port, std::string_view com
   return 1;
 }
 
-std::string CommandExchange::QueryCommand(CSerialCommPort& port, std::string_view command,
+std::string CommandExchange::QueryCommand(SerialPort& port, std::string_view command,
                                           ResponseKind kind, int settle_ms,
                                           AccessingModemDialog& progress, int32_t failure,
                                           std::string_view item) {
@@ -103,11 +102,11 @@ std::string CommandExchange::QueryCommand(CSerialCommPort& port, std::string_vie
   return std::move(outcome.reply);
 }
 
-std::string CommandExchange::ReadPending(CSerialCommPort& port) {
+std::string CommandExchange::ReadPending(SerialPort& port) {
   std::size_t count = 0;
   try {
     count = port.GetBytesWaiting();
-  } catch (const COXSerialCommException&) {
+  } catch (const SerialPortError&) {
     count = 0;  // the line error is cleared by now; its bytes are lost
   }
   if (count == 0) {
@@ -116,7 +115,7 @@ std::string CommandExchange::ReadPending(CSerialCommPort& port) {
   std::string text(count, '\0');
   try {
     text.resize(port.Read(text.data(), count));
-  } catch (const COXSerialCommException&) {
+  } catch (const SerialPortError&) {
     return {};
   }
   if (const auto nul = text.find('\0'); nul != std::string::npos) {
@@ -125,8 +124,8 @@ std::string CommandExchange::ReadPending(CSerialCommPort& port) {
   return text;
 }
 
-COXSerialCommConfig ConfigFromComSettings(const ComSettings& com) {
-  COXSerialCommConfig config;
+SerialPortConfig ConfigFromComSettings(const ComSettings& com) {
+  SerialPortConfig config;
   config.port_index = PortIndex(com.device);
   config.baud_rate = DecimalValue<uint32_t>(com.baud_rate);
   config.data_bits = DecimalValue<uint8_t>(com.data_bits);
@@ -136,8 +135,8 @@ COXSerialCommConfig ConfigFromComSettings(const ComSettings& com) {
   return config;
 }
 
-COXSerialCommConfig MicrocontrollerConfig(int32_t device) {
-  COXSerialCommConfig config;
+SerialPortConfig MicrocontrollerConfig(int32_t device) {
+  SerialPortConfig config;
   config.port_index = PortIndex(device);
   config.baud_rate = 9600;
   config.data_bits = 8;

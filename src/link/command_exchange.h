@@ -54,18 +54,17 @@ class CommandExchange {
   // Sends `command` as it is (callers include "\r\n" where the modem needs it) and answers the
   // new failure flag. A failed step shows "ERROR: Problems encountered while sending <item>
   // <command>\nReturn Value: <reply>".
-  int32_t SendCommand(CSerialCommPort& port, std::string_view command, ResponseKind kind,
-                      int settle_ms, AccessingModemDialog& progress, int32_t failure,
-                      std::string_view item);
+  int32_t SendCommand(SerialPort& port, std::string_view command, ResponseKind kind, int settle_ms,
+                      AccessingModemDialog& progress, int32_t failure, std::string_view item);
   // Empties the receive queue first and answers the reply, also when the check failed (then
   // "ERROR: Problems encountered while sending <item> <command>" has been shown). With a
   // non-zero failure flag nothing happens and the answer is empty.
-  std::string QueryCommand(CSerialCommPort& port, std::string_view command, ResponseKind kind,
+  std::string QueryCommand(SerialPort& port, std::string_view command, ResponseKind kind,
                            int settle_ms, AccessingModemDialog& progress, int32_t failure,
                            std::string_view item);
   // Everything the receive queue holds now, up to the first NUL byte. A line error loses the
   // bytes of that read (the answer is then empty).
-  static std::string ReadPending(CSerialCommPort& port);
+  static std::string ReadPending(SerialPort& port);
 
  private:
   struct Outcome {
@@ -73,17 +72,17 @@ class CommandExchange {
     std::string reply;
   };
   // Write, settle (only after a successful write), step the bar, read and judge.
-  Outcome Exchange(CSerialCommPort& port, std::string_view command, ResponseKind kind,
-                   int settle_ms, AccessingModemDialog& progress);
+  Outcome Exchange(SerialPort& port, std::string_view command, ResponseKind kind, int settle_ms,
+                   AccessingModemDialog& progress);
 
   Ui& ui_;
   Clock& clock_;
 };
 
 // The port settings of an AT job: the user's device and line settings.
-COXSerialCommConfig ConfigFromComSettings(const ComSettings& com);
+SerialPortConfig ConfigFromComSettings(const ComSettings& com);
 // The port settings of microcontroller work: the user's device at 9600 baud, 8 data bits, no
 // parity, one stop bit, no flow control.
-COXSerialCommConfig MicrocontrollerConfig(int32_t device);
+SerialPortConfig MicrocontrollerConfig(int32_t device);
 
 }  // namespace orvant

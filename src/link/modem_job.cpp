@@ -4,10 +4,10 @@
 
 namespace orvant {
 
-ModemJob::ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const COXSerialCommConfig& config,
+ModemJob::ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const SerialPortConfig& config,
                    std::string_view caption, int steps)
     : exchange_(ui, clock), port_(lines) {
-  COXSerialCommException error;
+  SerialPortError error;
   if (!port_.Open(config, &error)) {
     ui.ShowMessage(error.OpenFailureMessage());
     failure_ = 1;

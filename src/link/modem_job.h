@@ -31,14 +31,14 @@ class Ui;
 //   return job.Succeeded();
 class ModemJob {
  public:
-  ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const COXSerialCommConfig& config,
+  ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const SerialPortConfig& config,
            std::string_view caption, int steps);
   ~ModemJob();
   ModemJob(const ModemJob&) = delete;
   ModemJob& operator=(const ModemJob&) = delete;
 
   bool IsOpen() const { return progress_.has_value(); }
-  CSerialCommPort& port() { return port_; }
+  SerialPort& port() { return port_; }
   // The window exists only while IsOpen().
   AccessingModemDialog& progress() { return *progress_; }
   CommandExchange& exchange() { return exchange_; }
@@ -59,7 +59,7 @@ class ModemJob {
 
  private:
   CommandExchange exchange_;
-  CSerialCommPort port_;
+  SerialPort port_;
   std::optional<AccessingModemDialog> progress_;
   int32_t failure_ = 0;
 };

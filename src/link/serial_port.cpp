@@ -18,14 +18,14 @@ struct LineErrorCause {
   int32_t cause;
 };
 constexpr std::array<LineErrorCause, 8> kLineErrorCauses = {{
-    {line_error::kRxParity, COXSerialCommException::kRxParity},
-    {line_error::kOverrun, COXSerialCommException::kOverrun},
-    {line_error::kFrame, COXSerialCommException::kFrame},
-    {line_error::kBreak, COXSerialCommException::kBreak},
-    {line_error::kIoError, COXSerialCommException::kIoError},
-    {line_error::kMode, COXSerialCommException::kMode},
-    {line_error::kRxOver, COXSerialCommException::kRxOver},
-    {line_error::kTxFull, COXSerialCommException::kTxFull},
+    {line_error::kRxParity, SerialPortError::kRxParity},
+    {line_error::kOverrun, SerialPortError::kOverrun},
+    {line_error::kFrame, SerialPortError::kFrame},
+    {line_error::kBreak, SerialPortError::kBreak},
+    {line_error::kIoError, SerialPortError::kIoError},
+    {line_error::kMode, SerialPortError::kMode},
+    {line_error::kRxOver, SerialPortError::kRxOver},
+    {line_error::kTxFull, SerialPortError::kTxFull},
 }};
 
 int32_t CauseOfLineErrors(uint32_t flags) {
@@ -34,32 +34,32 @@ int32_t CauseOfLineErrors(uint32_t flags) {
       return entry.cause;
     }
   }
-  return COXSerialCommException::kNone;
+  return SerialPortError::kNone;
 }
 
 std::string CauseText(int32_t cause) {
   switch (cause) {
-    case COXSerialCommException::kNone:
+    case SerialPortError::kNone:
       return "the read or write failed without a line error";
-    case COXSerialCommException::kOpenFailed:
+    case SerialPortError::kOpenFailed:
       return "the port could not be opened";
-    case COXSerialCommException::kBreak:
+    case SerialPortError::kBreak:
       return "the line reported a break";
-    case COXSerialCommException::kEndOfFile:
+    case SerialPortError::kEndOfFile:
       return "the line was hung up (end of file)";
-    case COXSerialCommException::kFrame:
+    case SerialPortError::kFrame:
       return "framing error on received data";
-    case COXSerialCommException::kRxParity:
+    case SerialPortError::kRxParity:
       return "parity error on received data";
-    case COXSerialCommException::kOverrun:
+    case SerialPortError::kOverrun:
       return "receive overrun: characters were lost";
-    case COXSerialCommException::kRxOver:
+    case SerialPortError::kRxOver:
       return "the receive queue overflowed";
-    case COXSerialCommException::kTxFull:
+    case SerialPortError::kTxFull:
       return "the transmit queue is full";
-    case COXSerialCommException::kIoError:
+    case SerialPortError::kIoError:
       return "device I/O error, or the port is not open";
-    case COXSerialCommException::kMode:
+    case SerialPortError::kMode:
       return "the requested mode is not supported";
     default:
       return FormatText("unknown serial port error %d", static_cast<int>(cause));
@@ -70,7 +70,7 @@ std::string CauseText(int32_t cause) {
 // handling and the chosen flow control laid over it. Everything else (the special characters,
 // continue-on-XOFF, error replacement) stays as the driver had it.
 DeviceControlBlock BuildDeviceControlBlock(DeviceControlBlock state,
-                                           const COXSerialCommConfig& config) {
+                                           const SerialPortConfig& config) {
   state.baud_rate = config.baud_rate;
   state.byte_size = config.data_bits;
   state.parity = config.parity;
@@ -98,11 +98,11 @@ DeviceControlBlock BuildDeviceControlBlock(DeviceControlBlock state,
 
 }  // namespace
 
-std::string COXSerialCommConfig::PortName() const {
+std::string SerialPortConfig::PortName() const {
   return FormatText(msg::kComPortNameFormat, static_cast<int>(port_index) + 1);
 }
 
-std::string COXSerialCommException::Message() const {
+std::string SerialPortError::Message() const {
   std::string text = port_name_.empty() ? std::string("Serial port error: ")
                                         : "Serial port error on " + port_name_ + ": ";
   text += CauseText(cause_) + ".";
@@ -112,7 +112,7 @@ std::string COXSerialCommException::Message() const {
   return text;
 }
 
-std::string COXSerialCommException::OpenFailureMessage() const {
+std::string SerialPortError::OpenFailureMessage() const {
   std::string text = res::Text(ids::kMsgTimeoutOpeningPort);
   if (!detail_.empty()) {
     text += "\n\n" + detail_;
@@ -120,17 +120,17 @@ std::string COXSerialCommException::OpenFailureMessage() const {
   return text;
 }
 
-CSerialCommPort::~CSerialCommPort() {
+SerialPort::~SerialPort() {
   Close();
 }
 
-bool CSerialCommPort::Open(const COXSerialCommConfig& config, COXSerialCommException* error) {
+bool SerialPort::Open(const SerialPortConfig& config, SerialPortError* error) {
   std::string port_name = lines_.NameInMessages(config.port_index);
   if (port_name.empty()) {
     port_name = config.PortName();
   }
   if (error != nullptr) {
-    error->Set(COXSerialCommException::kNone, port_name);
+    error->Set(SerialPortError::kNone, port_name);
     error->SetDetail({});
   }
   if (line_ != nullptr) {
@@ -141,7 +141,7 @@ bool CSerialCommPort::Open(const COXSerialCommConfig& config, COXSerialCommExcep
   }
   if (line_ == nullptr) {
     if (error != nullptr) {
-      error->Set(COXSerialCommException::kOpenFailed, port_name);
+      error->Set(SerialPortError::kOpenFailed, port_name);
       error->SetDetail(lines_.LastOpenError());
     }
     return false;
@@ -157,7 +157,7 @@ bool CSerialCommPort::Open(const COXSerialCommConfig& config, COXSerialCommExcep
   return true;
 }
 
-bool CSerialCommPort::Close() {
+bool SerialPort::Close() {
   if (line_ == nullptr) {
     return false;
   }
@@ -167,7 +167,7 @@ bool CSerialCommPort::Close() {
   return true;
 }
 
-std::size_t CSerialCommPort::Read(char* buffer, std::size_t count) {
+std::size_t SerialPort::Read(char* buffer, std::size_t count) {
   if (line_ == nullptr) {
     return 0;
   }
@@ -176,35 +176,35 @@ std::size_t CSerialCommPort::Read(char* buffer, std::size_t count) {
     return io.count;
   }
   if (io.end_of_file) {
-    throw COXSerialCommException(COXSerialCommException::kEndOfFile, file_name_);
+    throw SerialPortError(SerialPortError::kEndOfFile, file_name_);
   }
-  throw COXSerialCommException(GetLineError(), file_name_);
+  throw SerialPortError(GetLineError(), file_name_);
 }
 
-void CSerialCommPort::Write(const char* data, std::size_t count) {
+void SerialPort::Write(const char* data, std::size_t count) {
   if (line_ == nullptr) {
     return;
   }
   // Only the number of bytes that went out decides, not how the line says the call went.
   const LineIo io = line_->Write(data, count);
   if (io.count != count) {
-    throw COXSerialCommException(GetLineError(), file_name_);
+    throw SerialPortError(GetLineError(), file_name_);
   }
 }
 
-void CSerialCommPort::PurgeReceive() {
+void SerialPort::PurgeReceive() {
   if (line_ != nullptr) {
     line_->Purge(purge::kRxAbort | purge::kRxClear);
   }
 }
 
-void CSerialCommPort::PurgeTransmit() {
+void SerialPort::PurgeTransmit() {
   if (line_ != nullptr) {
     line_->Purge(purge::kTxAbort | purge::kTxClear);
   }
 }
 
-bool CSerialCommPort::SetTimeouts(uint32_t read_ms, uint32_t write_ms) {
+bool SerialPort::SetTimeouts(uint32_t read_ms, uint32_t write_ms) {
   if (line_ == nullptr) {
     return false;
   }
@@ -217,25 +217,25 @@ bool CSerialCommPort::SetTimeouts(uint32_t read_ms, uint32_t write_ms) {
   return line_->SetTimeouts(timeouts);
 }
 
-int32_t CSerialCommPort::GetLineError() {
+int32_t SerialPort::GetLineError() {
   if (line_ == nullptr) {
-    return COXSerialCommException::kIoError;
+    return SerialPortError::kIoError;
   }
   return CauseOfLineErrors(line_->TakeErrors());
 }
 
-std::size_t CSerialCommPort::GetBytesWaiting() {
+std::size_t SerialPort::GetBytesWaiting() {
   if (line_ == nullptr) {
     return 0;
   }
   const int32_t cause = GetLineError();
-  if (cause != COXSerialCommException::kNone) {
-    throw COXSerialCommException(cause, file_name_);
+  if (cause != SerialPortError::kNone) {
+    throw SerialPortError(cause, file_name_);
   }
   return line_->BytesWaiting();
 }
 
-bool CSerialCommPort::IsPortAvailable(const COXSerialCommConfig& config) {
+bool SerialPort::IsPortAvailable(const SerialPortConfig& config) {
   // Opening the device exclusively and letting it go again is the only sure test that no
   // other program holds it.
   return lines_.OpenLine(config.port_index) != nullptr;

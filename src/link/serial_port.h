@@ -12,7 +12,7 @@ namespace orvant {
 
 // The line settings of one port open. Callers set the first six fields and leave the queue
 // sizes and time-outs at their defaults.
-struct COXSerialCommConfig {
+struct SerialPortConfig {
   uint8_t port_index = 0;  // 0 = COM1 ... 8 = COM9
   uint32_t baud_rate = 9600;
   uint8_t data_bits = 8;
@@ -30,7 +30,7 @@ struct COXSerialCommConfig {
 };
 
 // A port failure: the cause code and the port's name.
-class COXSerialCommException {
+class SerialPortError {
  public:
   enum Cause : int32_t {
     kNone = 0,
@@ -46,8 +46,8 @@ class COXSerialCommException {
     kMode = 14,
   };
 
-  COXSerialCommException() = default;
-  COXSerialCommException(int32_t cause, std::string port_name)
+  SerialPortError() = default;
+  SerialPortError(int32_t cause, std::string port_name)
       : cause_(cause), port_name_(std::move(port_name)) {}
 
   int32_t cause() const { return cause_; }
@@ -73,20 +73,20 @@ class COXSerialCommException {
 };
 
 // The serial port of one modem job: opened, used and closed again before the job returns.
-class CSerialCommPort {
+class SerialPort {
  public:
-  explicit CSerialCommPort(LineProvider& lines) : lines_(lines) {}
-  ~CSerialCommPort();
-  CSerialCommPort(const CSerialCommPort&) = delete;
-  CSerialCommPort& operator=(const CSerialCommPort&) = delete;
+  explicit SerialPort(LineProvider& lines) : lines_(lines) {}
+  ~SerialPort();
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
 
   // Never throws; a failure leaves the port closed and cause 1 in the error object.
-  bool Open(const COXSerialCommConfig& config, COXSerialCommException* error = nullptr);
+  bool Open(const SerialPortConfig& config, SerialPortError* error = nullptr);
   bool Close();
   bool IsOpen() const { return line_ != nullptr; }
-  // Bytes actually read; 0 when closed. Throws COXSerialCommException on a failed read.
+  // Bytes actually read; 0 when closed. Throws SerialPortError on a failed read.
   std::size_t Read(char* buffer, std::size_t count);
-  // Throws COXSerialCommException when fewer bytes were written; nothing when closed.
+  // Throws SerialPortError when fewer bytes were written; nothing when closed.
   void Write(const char* data, std::size_t count);
   void Write(const std::string& text) { Write(text.data(), text.size()); }
   void PurgeReceive();
@@ -96,7 +96,7 @@ class CSerialCommPort {
   int32_t GetLineError();
   // Bytes in the receive queue; throws once when a line error was pending.
   std::size_t GetBytesWaiting();
-  bool IsPortAvailable(const COXSerialCommConfig& config);
+  bool IsPortAvailable(const SerialPortConfig& config);
 
   // "COM3" after a successful open.
   const std::string& FileName() const { return file_name_; }

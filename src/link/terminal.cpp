@@ -23,8 +23,8 @@ bool Contains(std::string_view text, std::string_view part) {
 
 }  // namespace
 
-COXSerialCommConfig TerminalPortConfig(const ComSettings& com, int32_t model) {
-  COXSerialCommConfig config = ConfigFromComSettings(com);
+SerialPortConfig TerminalPortConfig(const ComSettings& com, int32_t model) {
+  SerialPortConfig config = ConfigFromComSettings(com);
   if ((model == LeasedLine || model == Advanced56K) && config.data_bits == 8) {
     constexpr uint8_t kOddParity = 1;
     if (config.parity == kOddParity) {
@@ -64,7 +64,7 @@ TerminalSession::~TerminalSession() {
 }
 
 bool TerminalSession::Open(const ComSettings& com, int32_t model) {
-  COXSerialCommException error;
+  SerialPortError error;
   if (!port_.Open(TerminalPortConfig(com, model), &error)) {
     ui_.ShowMessage(error.OpenFailureMessage());
     return false;
@@ -75,7 +75,7 @@ bool TerminalSession::Open(const ComSettings& com, int32_t model) {
   clock_.Sleep(kPurgePauseMs);
   try {
     port_.Write(std::string(cmd::kModemAttention));
-  } catch (const COXSerialCommException&) {
+  } catch (const SerialPortError&) {
     ui_.ShowMessage(std::string(msg::kCouldNotSendCommands));
     port_.PurgeReceive();
     port_.Close();
@@ -96,7 +96,7 @@ void TerminalSession::Send(const std::string& entry) {
   const std::string command = entry.substr(0, entry.find(msg::kTerminalCommandNoteMarker));
   try {
     Transmit(command);
-  } catch (const COXSerialCommException& error) {
+  } catch (const SerialPortError& error) {
     line_failed_ = true;
     ui_.ShowError(error.Message());
   }
@@ -146,7 +146,7 @@ std::size_t TerminalSession::Tick() {
   std::size_t waiting = 0;
   try {
     waiting = port_.GetBytesWaiting();
-  } catch (const COXSerialCommException& error) {
+  } catch (const SerialPortError& error) {
     waiting = 0;  // a line error: cleared by now, nothing to say in the window
     line_failed_ = true;
     line_error_message_ = error.Message();
@@ -157,7 +157,7 @@ std::size_t TerminalSession::Tick() {
   std::string text(waiting, '\0');
   try {
     text.resize(port_.Read(text.data(), waiting));
-  } catch (const COXSerialCommException& error) {
+  } catch (const SerialPortError& error) {
     line_failed_ = true;
     ui_.ShowError(error.Message());
     return 0;

@@ -75,7 +75,7 @@ class TerminalSession {
   int32_t exit_requested() const { return exit_requested_; }
   // The text received since the last line end.
   const std::string& PendingLine() const { return received_.text; }
-  const CSerialCommPort& port() const { return port_; }
+  const SerialPort& port() const { return port_; }
   // Whether the line failed since the port was opened: a failed read or write (the person was
   // told) or a line error such as a framing error or an overrun (the window keeps quiet about
   // those; line_error_message() says what it was).
@@ -93,7 +93,7 @@ class TerminalSession {
   Ui& ui_;
   Clock& clock_;
   TerminalLineBuffer& received_;
-  CSerialCommPort port_;
+  SerialPort port_;
   TerminalListener* listener_ = nullptr;
   std::vector<std::string> commands_;
   std::size_t predefined_count_ = 0;
@@ -108,7 +108,7 @@ class TerminalSession {
 // The terminal's port settings: the user's, except that on the leased-line and advanced 56K
 // modems with 8 data bits the port runs without parity, and an odd parity also means one stop
 // bit.
-COXSerialCommConfig TerminalPortConfig(const ComSettings& com, int32_t model);
+SerialPortConfig TerminalPortConfig(const ComSettings& com, int32_t model);
 
 // The command field takes upper case only: small letters (ASCII and Latin-1) become capitals,
 // everything else stays as typed.

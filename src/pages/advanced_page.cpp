@@ -7,7 +7,7 @@
 #include "link/modem_job.h"
 #include "model/advanced_settings.h"
 #include "model/modem_model.h"
-#include "pages/modem_page.h"
+#include "pages/general_modem_page.h"
 #include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
 #include "res/commands.h"
@@ -27,15 +27,15 @@ std::string AtWithValue(std::string_view prefix, const std::string& value) {
 
 }  // namespace
 
-CModem5Page::CModem5Page(WizardPages& sheet)
+AdvancedPage::AdvancedPage(WizardPages& sheet)
     : ModelPage(sheet, PageId::Advanced, Advanced56K, PageId::SelfDial) {}
 
-void CModem5Page::OnActivate() {
+void AdvancedPage::OnActivate() {
   ModelPage::OnActivate();
   RefreshAdvancedControls();
 }
 
-void CModem5Page::RefreshAdvancedControls() {
+void AdvancedPage::RefreshAdvancedControls() {
   const AdvancedSettings& settings = sheet_.advanced.current;
   const bool detected = sheet_.identity.detected != 0;
   const bool validated = password_validated_;
@@ -57,12 +57,12 @@ void CModem5Page::RefreshAdvancedControls() {
   controls_.band = UpdateHeaderBand(sheet_.identity);
 }
 
-void CModem5Page::OnAdvancedSettingChanged(const AdvancedPageControls& shown) {
+void AdvancedPage::OnAdvancedSettingChanged(const AdvancedPageControls& shown) {
   controls_ = shown;
   CommitShownSettings();
 }
 
-void CModem5Page::CommitShownSettings() {
+void AdvancedPage::CommitShownSettings() {
   AdvancedSettings& settings = sheet_.advanced.current;
   settings.validation_password = SingleLineText(controls_.validation_password);
   settings.new_password = SingleLineText(controls_.new_password);
@@ -74,9 +74,9 @@ void CModem5Page::CommitShownSettings() {
   RefreshAdvancedControls();
 }
 
-void CModem5Page::ValidatePassword() {
+void AdvancedPage::ValidatePassword() {
   password_validated_ = false;
-  const COXSerialCommConfig config = AtJobPortConfig(sheet_.com.current, true);
+  const SerialPortConfig config = AtJobPortConfig(sheet_.com.current, true);
   ModemJob job = sheet_.OpenModemJob(config, msg::kJobPasswordValidation, 3);
   if (!job.IsOpen()) {
     // Nothing was asked of the modem, but the password no longer counts as accepted: the
@@ -93,8 +93,8 @@ void CModem5Page::ValidatePassword() {
   CommitShownSettings();
 }
 
-void CModem5Page::WritePassword() {
-  const COXSerialCommConfig config = AtJobPortConfig(sheet_.com.current, true);
+void AdvancedPage::WritePassword() {
+  const SerialPortConfig config = AtJobPortConfig(sheet_.com.current, true);
   const int settle = AtCommandSettleMs(config.baud_rate);
   ModemJob job = sheet_.OpenModemJob(config, msg::kJobChangePassword, 4);
   if (!job.IsOpen()) {
@@ -113,9 +113,9 @@ void CModem5Page::WritePassword() {
   CommitShownSettings();
 }
 
-void CModem5Page::WriteCallbackSettings() {
+void AdvancedPage::WriteCallbackSettings() {
   const bool callback_on = sheet_.advanced.current.callback_security != 0;
-  const COXSerialCommConfig config = AtJobPortConfig(sheet_.com.current, true);
+  const SerialPortConfig config = AtJobPortConfig(sheet_.com.current, true);
   const int settle = AtCommandSettleMs(config.baud_rate);
   ModemJob job = sheet_.OpenModemJob(config, msg::kJobSetCallbackInformation, callback_on ? 4 : 6);
   if (!job.IsOpen()) {
@@ -131,7 +131,7 @@ void CModem5Page::WriteCallbackSettings() {
   CommitShownSettings();
 }
 
-void CModem5Page::SendCallbackSettings(ModemJob& job, int settle) {
+void AdvancedPage::SendCallbackSettings(ModemJob& job, int settle) {
   const AdvancedSettings& settings = sheet_.advanced.current;
   const bool callback_on = settings.callback_security != 0;
   job.Send(callback_on ? cmd::kCallbackSecurityOn : cmd::kCallbackSecurityOff, OkReply, settle,
@@ -148,7 +148,7 @@ void CModem5Page::SendCallbackSettings(ModemJob& job, int settle) {
   job.port().PurgeReceive();
 }
 
-bool CModem5Page::ValidateAdvancedPage() {
+bool AdvancedPage::ValidateAdvancedPage() {
   if (sheet_.identity.model != Advanced56K) {
     return true;
   }
@@ -170,10 +170,10 @@ bool CModem5Page::ValidateAdvancedPage() {
   return report.ShowIfFailed(sheet_.ui());
 }
 
-bool CModem5Page::WriteCallbackSecurityPass() {
+bool AdvancedPage::WriteCallbackSecurityPass() {
   const AdvancedSettings& settings = sheet_.advanced.current;
   const bool callback_on = settings.callback_security != 0;
-  const COXSerialCommConfig config = AtJobPortConfig(sheet_.com.current, true);
+  const SerialPortConfig config = AtJobPortConfig(sheet_.com.current, true);
   const int settle = AtCommandSettleMs(config.baud_rate);
   ModemJob job = sheet_.OpenModemJob(config, msg::kJobWritingCallbackSecurity, callback_on ? 5 : 7);
   if (!job.IsOpen()) {
@@ -189,8 +189,8 @@ bool CModem5Page::WriteCallbackSecurityPass() {
                                        sheet_.command_slots.save_profile);
 }
 
-bool CModem5Page::WriteAdvancedModemConfiguration() {
-  if (!sheet_.modem_page.WriteModemConfiguration(false)) {
+bool AdvancedPage::WriteAdvancedModemConfiguration() {
+  if (!sheet_.general_modem_page.WriteModemConfiguration(false)) {
     return false;
   }
   if (!WriteCallbackSecurityPass()) {
@@ -202,7 +202,7 @@ bool CModem5Page::WriteAdvancedModemConfiguration() {
   return true;
 }
 
-void CModem5Page::AfterDetection() {
+void AdvancedPage::AfterDetection() {
   ModelPage::AfterDetection();
   RefreshAdvancedControls();
 }

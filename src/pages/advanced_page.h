@@ -31,9 +31,9 @@ struct AdvancedPageControls {
 
 // The advanced features page (model 5): the modem's setup password, checked and changed on
 // request, and remote callback security with its location password and callback number.
-class CModem5Page : public ModelPage {
+class AdvancedPage : public ModelPage {
  public:
-  explicit CModem5Page(WizardPages& sheet);
+  explicit AdvancedPage(WizardPages& sheet);
 
   // What the view draws.
   const AdvancedPageControls& Controls() const { return controls_; }

@@ -91,17 +91,17 @@ std::string ComSettingsProblems(const ComSettings& settings, int32_t model) {
   return report.Empty() ? std::string() : report.Text();
 }
 
-void CComPage::OnFirstActivation() {
+void ComPage::OnFirstActivation() {
   DisplayComSettings(true);
 }
 
-void CComPage::OnActivate() {
+void ComPage::OnActivate() {
   WizardPage::OnActivate();
   FillComLists();
   DisplayComSettings(true);
 }
 
-void CComPage::FillComLists() {
+void ComPage::FillComLists() {
   controls_.baud_rate = ListFromIds(ComBaudRateIds(sheet_.identity.model));
   controls_.parity = ListFromIds(
       {ids::kParityEven, ids::kParityOdd, ids::kParityNone, ids::kParityMark, ids::kParitySpace});
@@ -115,7 +115,7 @@ void CComPage::FillComLists() {
   controls_.flow_control.SelectByText(display_.flow_control);
 }
 
-void CComPage::DisplayComSettings(bool refresh) {
+void ComPage::DisplayComSettings(bool refresh) {
   display_ = sheet_.com.current;
   if (!refresh) {
     return;
@@ -132,7 +132,7 @@ void CComPage::DisplayComSettings(bool refresh) {
   controls_.flow_control.SelectByText(display_.flow_control);
 }
 
-void CComPage::CommitComSettings() {
+void ComPage::CommitComSettings() {
   display_.device = controls_.device;
   display_.baud_rate = controls_.baud_rate.SelectedText();
   display_.parity = controls_.parity.SelectedText();
@@ -144,18 +144,18 @@ void CComPage::CommitComSettings() {
   DisplayComSettings(false);
 }
 
-void CComPage::OnSelectionChanged(const ComPageControls& shown) {
+void ComPage::OnSelectionChanged(const ComPageControls& shown) {
   controls_ = shown;
   CommitComSettings();
 }
 
-void CComPage::OnRestoreDefaults() {
+void ComPage::OnRestoreDefaults() {
   sheet_.com.RestoreFactoryDefaults();
   DisplayComSettings(true);
   sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
 }
 
-bool CComPage::ValidateComPage() {
+bool ComPage::ValidateComPage() {
   const std::string problems = ComSettingsProblems(sheet_.com.current, sheet_.identity.model);
   if (problems.empty()) {
     return true;
@@ -164,22 +164,22 @@ bool CComPage::ValidateComPage() {
   return false;
 }
 
-bool CComPage::DetectModem() {
+bool ComPage::DetectModem() {
   return RunModemDetection().detected;
 }
 
-DetectionOutcome CComPage::RunModemDetection() {
+DetectionOutcome ComPage::RunModemDetection() {
   return orvant::RunModemDetection(sheet_.ui(), sheet_.clock(), sheet_.lines(),
                                    sheet_.com.current.device, sheet_.identity);
 }
 
-void CComPage::AfterDetection() {
+void ComPage::AfterDetection() {
   controls_.band = UpdateHeaderBand(sheet_.identity);
   FillComLists();
   CommitComSettings();
 }
 
-bool CComPage::OnWizardNext() {
+bool ComPage::OnWizardNext() {
   const bool auto_detect = sheet_.open_page.ModemTypeText() == res::Text(ids::kAutoDetectModemType);
   if (auto_detect && sheet_.identity.detected == 0) {
     sheet_.RunDetectModemDialog();

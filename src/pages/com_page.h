@@ -25,9 +25,9 @@ struct ComPageControls {
 
 // The COM parameters page: the PC-side serial settings that every modem job uses. Its Next
 // starts the automatic detection when the open page left the model to it.
-class CComPage : public WizardPage {
+class ComPage : public WizardPage {
  public:
-  explicit CComPage(WizardPages& sheet) : WizardPage(sheet, PageId::Com) {}
+  explicit ComPage(WizardPages& sheet) : WizardPage(sheet, PageId::Com) {}
 
   // What the view draws.
   const ComPageControls& Controls() const { return controls_; }

@@ -135,27 +135,27 @@ std::string DescriptionFromEditText(std::string_view text) {
   return ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\n", "\r\n");
 }
 
-CFilePreview::CFilePreview(FileDialogRequest request)
+FilePreview::FilePreview(FileDialogRequest request)
     : request_(std::move(request)), description_(request_.open ? "" : request_.description) {}
 
-void CFilePreview::OnSelectionChanged(const std::string& path) {
+void FilePreview::OnSelectionChanged(const std::string& path) {
   if (!request_.open) {
     return;
   }
   description_ = RegularFileExists(path) ? ReadConfigurationDescription(path) : std::string();
 }
 
-void CFilePreview::OnDescriptionEdited(const std::string& text) {
+void FilePreview::OnDescriptionEdited(const std::string& text) {
   if (!request_.open) {
     description_ = text;
   }
 }
 
-bool CFilePreview::Acceptable(const std::string& path) const {
+bool FilePreview::Acceptable(const std::string& path) const {
   return request_.open ? RegularFileExists(path) : !FileNameOf(path).empty();
 }
 
-FileChoice CFilePreview::Choice(const std::string& path) const {
+FileChoice FilePreview::Choice(const std::string& path) const {
   if (request_.open) {
     return {path, {}};
   }

@@ -61,9 +61,9 @@ std::string DescriptionFromEditText(std::string_view text);
 // The configuration file dialog with its "Description:" box under the file list. While
 // opening, the box is read-only and shows the description stored in the selected file; while
 // saving, it starts with the configuration's description and takes what the person types.
-class CFilePreview {
+class FilePreview {
  public:
-  explicit CFilePreview(FileDialogRequest request);
+  explicit FilePreview(FileDialogRequest request);
 
   const FileDialogRequest& Request() const { return request_; }
   bool OpenMode() const { return request_.open; }

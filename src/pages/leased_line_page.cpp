@@ -6,7 +6,7 @@
 #include "model/leased_line_settings.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
-#include "pages/modem_page.h"
+#include "pages/general_modem_page.h"
 #include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
 #include "res/commands.h"
@@ -14,15 +14,15 @@
 
 namespace orvant {
 
-CModem4Page::CModem4Page(WizardPages& sheet)
+LeasedLinePage::LeasedLinePage(WizardPages& sheet)
     : ModelPage(sheet, PageId::LeasedLine, LeasedLine, PageId::SelfDial) {}
 
-void CModem4Page::OnActivate() {
+void LeasedLinePage::OnActivate() {
   ModelPage::OnActivate();
   RefreshLeasedLineControls();
 }
 
-void CModem4Page::RefreshLeasedLineControls() {
+void LeasedLinePage::RefreshLeasedLineControls() {
   const LeasedLineSettings& settings = sheet_.leased_line.current;
   working_mode_ = settings.leased_line_mode;
   controls_.block_com_port = settings.block_com_port != 0;
@@ -32,17 +32,17 @@ void CModem4Page::RefreshLeasedLineControls() {
   controls_.band = UpdateHeaderBand(sheet_.identity);
 }
 
-void CModem4Page::OnLeasedLineModeClicked(int32_t mode) {
+void LeasedLinePage::OnLeasedLineModeClicked(int32_t mode) {
   working_mode_ = mode;
   CommitShownSettings();
 }
 
-void CModem4Page::OnLeasedLineSettingChanged(const LeasedLinePageControls& shown) {
+void LeasedLinePage::OnLeasedLineSettingChanged(const LeasedLinePageControls& shown) {
   controls_ = shown;
   CommitShownSettings();
 }
 
-void CModem4Page::CommitShownSettings() {
+void LeasedLinePage::CommitShownSettings() {
   LeasedLineSettings& settings = sheet_.leased_line.current;
   settings.block_com_port = controls_.block_com_port ? 1 : 0;
   settings.leased_line_mode = working_mode_;
@@ -50,13 +50,13 @@ void CModem4Page::CommitShownSettings() {
   RefreshLeasedLineControls();
 }
 
-void CModem4Page::OnRestoreLeasedLineDefaults() {
+void LeasedLinePage::OnRestoreLeasedLineDefaults() {
   sheet_.leased_line.RestoreFactoryDefaults();
   RefreshLeasedLineControls();
   sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
 }
 
-bool CModem4Page::ValidateLeasedLinePage() {
+bool LeasedLinePage::ValidateLeasedLinePage() {
   if (sheet_.identity.model != LeasedLine) {
     return true;
   }
@@ -68,14 +68,14 @@ bool CModem4Page::ValidateLeasedLinePage() {
   return report.ShowIfFailed(sheet_.ui());
 }
 
-void CModem4Page::AfterDetection() {
+void LeasedLinePage::AfterDetection() {
   ModelPage::AfterDetection();
   controls_.band = UpdateHeaderBand(sheet_.identity);
 }
 
-bool CModem4Page::WriteLeasedLinePass() {
+bool LeasedLinePage::WriteLeasedLinePass() {
   const LeasedLineSettings& settings = sheet_.leased_line.current;
-  const COXSerialCommConfig config = AtJobPortConfig(sheet_.com.current, true);
+  const SerialPortConfig config = AtJobPortConfig(sheet_.com.current, true);
   const int settle = AtCommandSettleMs(config.baud_rate);
   ModemJob job = sheet_.OpenModemJob(config, msg::kJobWritingLeasedLineConfiguration, 4);
   if (!job.IsOpen()) {
@@ -89,8 +89,8 @@ bool CModem4Page::WriteLeasedLinePass() {
                                        sheet_.command_slots.save_profile);
 }
 
-bool CModem4Page::WriteLeasedLineModemConfiguration() {
-  if (!sheet_.modem_page.WriteModemConfiguration(false)) {
+bool LeasedLinePage::WriteLeasedLineModemConfiguration() {
+  if (!sheet_.general_modem_page.WriteModemConfiguration(false)) {
     return false;
   }
   if (!WriteLeasedLinePass()) {

@@ -20,9 +20,9 @@ struct LeasedLinePageControls {
 
 // The leased-line page (model 4): master or slave end of a leased line, or an ordinary dial-up
 // modem, and whether the modem blocks its COM port until a connection stands.
-class CModem4Page : public ModelPage {
+class LeasedLinePage : public ModelPage {
  public:
-  explicit CModem4Page(WizardPages& sheet);
+  explicit LeasedLinePage(WizardPages& sheet);
 
   // What the view draws.
   const LeasedLinePageControls& Controls() const { return controls_; }

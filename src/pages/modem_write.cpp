@@ -17,7 +17,7 @@ void BuildCommandStrings(WizardPages& sheet) {
 bool WriteModelConfiguration(WizardPages& sheet) {
   switch (sheet.identity.model) {
     case GeneralPurpose:
-      return sheet.modem_page.WriteGeneralPurposeModemConfiguration();
+      return sheet.general_modem_page.WriteGeneralPurposeModemConfiguration();
     case SelfDialing:
       return sheet.self_dial_page.WriteSelfDialModemConfiguration();
     case Rs485Port:
@@ -65,7 +65,7 @@ bool WriteConfigurationToModem(WizardPages& sheet) {
 }
 
 void PrepareConfigurationAsShown(WizardPages& sheet) {
-  sheet.SetActivePage(PageId::Modem);
+  sheet.SetActivePage(PageId::GeneralModem);
   if (sheet.identity.model == SelfDialing) {
     sheet.self_dial_page.RefreshSelfDialControls();
   }

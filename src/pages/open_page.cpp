@@ -24,7 +24,7 @@
 
 namespace orvant {
 
-COpenPage::COpenPage(WizardPages& sheet)
+OpenPage::OpenPage(WizardPages& sheet)
     : WizardPage(sheet, PageId::Open), modem_type_text_(res::Text(ids::kAutoDetectModemType)) {
   controls_.note = std::string(msg::kModemTypeNote);
   controls_.version_text = std::string(msg::kVersionInfo);
@@ -32,7 +32,7 @@ COpenPage::COpenPage(WizardPages& sheet)
   controls_.version_background = colours::kDarkBlue;
 }
 
-void COpenPage::OnFirstActivation() {
+void OpenPage::OnFirstActivation() {
   FillLists();
   displayed_ = true;
   PreselectLocaleCountry();
@@ -45,7 +45,7 @@ void COpenPage::OnFirstActivation() {
   }
 }
 
-void COpenPage::FillLists() {
+void OpenPage::FillLists() {
   controls_.modem_type.entries = {res::Text(ids::kAutoDetectModemType)};
   for (int32_t model = GeneralPurpose; model <= Advanced56K; ++model) {
     controls_.modem_type.entries.push_back(ModelDisplayName(model));
@@ -54,12 +54,12 @@ void COpenPage::FillLists() {
   ShowTexts();
 }
 
-void COpenPage::ShowTexts() {
+void OpenPage::ShowTexts() {
   controls_.country.SelectByText(country_text_);
   controls_.modem_type.SelectByText(modem_type_text_);
 }
 
-void COpenPage::PreselectLocaleCountry() {
+void OpenPage::PreselectLocaleCountry() {
   const int index = PreselectCountry(controls_.country.entries, locale_name_);
   // A country the page already holds (from a file loaded earlier) stays.
   if (index < 0 || !country_text_.empty()) {
@@ -70,12 +70,12 @@ void COpenPage::PreselectLocaleCountry() {
   OnCountrySelected(controls_.country.entries[static_cast<std::size_t>(index)]);
 }
 
-void COpenPage::SelectEntry(ListControl& list, const std::string& text) {
+void OpenPage::SelectEntry(ListControl& list, const std::string& text) {
   const auto match = std::find(list.entries.begin(), list.entries.end(), text);
   list.selected = match == list.entries.end() ? -1 : static_cast<int>(match - list.entries.begin());
 }
 
-void COpenPage::ReadControls() {
+void OpenPage::ReadControls() {
   if (!displayed_) {
     return;
   }
@@ -83,7 +83,7 @@ void COpenPage::ReadControls() {
   country_text_ = controls_.country.SelectedText();
 }
 
-void COpenPage::OnModemTypeSelected(const std::string& modem_type_text) {
+void OpenPage::OnModemTypeSelected(const std::string& modem_type_text) {
   sheet_.identity.detected = 0;
   modem_type_text_ = modem_type_text;
   SelectEntry(controls_.modem_type, modem_type_text);
@@ -91,7 +91,7 @@ void COpenPage::OnModemTypeSelected(const std::string& modem_type_text) {
   sheet_.identity.model = ModelFromName(modem_type_text_);
 }
 
-void COpenPage::OnCountrySelected(const std::string& country_text) {
+void OpenPage::OnCountrySelected(const std::string& country_text) {
   country_text_ = country_text;
   SelectEntry(controls_.country, country_text);
   ReadControls();
@@ -100,7 +100,7 @@ void COpenPage::OnCountrySelected(const std::string& country_text) {
   sheet_.self_dial.current.retry_delay = retry_delay;
 }
 
-void COpenPage::RestoreTexts(const std::string& country_text, const std::string& modem_type_text) {
+void OpenPage::RestoreTexts(const std::string& country_text, const std::string& modem_type_text) {
   country_text_ = country_text;
   // A file that names no model (model 0) leaves the model to a detection, as the list's first
   // entry says; the COM page then detects before going on.
@@ -109,7 +109,7 @@ void COpenPage::RestoreTexts(const std::string& country_text, const std::string&
   ShowTexts();
 }
 
-bool COpenPage::OnOpenConfigurationFile() {
+bool OpenPage::OnOpenConfigurationFile() {
   const std::optional<FileChoice> choice = sheet_.ui().ChooseFile(OpenConfigurationRequest(
       OpenDialogInitialName(sheet_.app.current_file_path, sheet_.app.installation_directory)));
   if (!choice) {
@@ -118,7 +118,7 @@ bool COpenPage::OnOpenConfigurationFile() {
   return OpenConfigurationFile(choice->path);
 }
 
-bool COpenPage::OpenConfigurationFile(const std::string& path) {
+bool OpenPage::OpenConfigurationFile(const std::string& path) {
   // Something there that is not a readable file (a folder, a named pipe, a file of another
   // user's) is not "not found": the person is told what stands in the way.
   if (const std::optional<std::string> error = ReadabilityProblem(path)) {
@@ -134,19 +134,19 @@ bool COpenPage::OpenConfigurationFile(const std::string& path) {
   return true;
 }
 
-void COpenPage::OnRunOnlineDocumentation() {
+void OpenPage::OnRunOnlineDocumentation() {
   if (help_ != nullptr) {
     help_->ShowHelpIndex();
   }
 }
 
-void COpenPage::OnSoftwareLicense() {
+void OpenPage::OnSoftwareLicense() {
   if (help_ != nullptr) {
     help_->ShowHelpContext(kSoftwareLicenceHelpContext);
   }
 }
 
-void COpenPage::OnVersionTextClicked() {
+void OpenPage::OnVersionTextClicked() {
   if (version_text_clicked_) {
     version_text_clicked_();
   }

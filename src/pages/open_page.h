@@ -26,9 +26,9 @@ struct OpenPageControls {
 // The welcome page: loads a configuration file (the one named on the command line when the
 // page is first shown, or one the person picks), takes the country and the modem type (a model
 // name, or auto-detection), opens the documentation and shows the program's version.
-class COpenPage : public WizardPage {
+class OpenPage : public WizardPage {
  public:
-  explicit COpenPage(WizardPages& sheet);
+  explicit OpenPage(WizardPages& sheet);
 
   // What the view draws.
   const OpenPageControls& Controls() const { return controls_; }

@@ -34,8 +34,8 @@ PageId PageOf(ConfigPageId page) {
   switch (page) {
     case ConfigPageId::Com:
       return PageId::Com;
-    case ConfigPageId::Modem:
-      return PageId::Modem;
+    case ConfigPageId::GeneralModem:
+      return PageId::GeneralModem;
     case ConfigPageId::SelfDial:
       return PageId::SelfDial;
     case ConfigPageId::Rs485:

@@ -12,7 +12,7 @@ enum class PageId : int {
   Rs485 = 3,
   LeasedLine = 4,
   Advanced = 5,
-  Modem = 6,
+  GeneralModem = 6,
   Write = 7,
 };
 inline constexpr int kPageCount = 8;
@@ -20,7 +20,7 @@ inline constexpr int kPageCount = 8;
 // The six configuration pages, in the order of their shown flags and of every validation run.
 enum class ConfigPageId : int {
   Com = 0,
-  Modem = 1,
+  GeneralModem = 1,
   SelfDial = 2,
   Rs485 = 3,
   LeasedLine = 4,
@@ -28,8 +28,8 @@ enum class ConfigPageId : int {
 };
 inline constexpr int kConfigPageCount = 6;
 inline constexpr std::array<ConfigPageId, kConfigPageCount> kValidationOrder = {
-    ConfigPageId::Com,   ConfigPageId::Modem,      ConfigPageId::SelfDial,
-    ConfigPageId::Rs485, ConfigPageId::LeasedLine, ConfigPageId::Advanced};
+    ConfigPageId::Com,   ConfigPageId::GeneralModem, ConfigPageId::SelfDial,
+    ConfigPageId::Rs485, ConfigPageId::LeasedLine,   ConfigPageId::Advanced};
 
 PageId PageOf(ConfigPageId page);
 

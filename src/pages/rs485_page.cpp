@@ -5,7 +5,7 @@
 #include "app/ui.h"
 #include "link/modem_job.h"
 #include "model/text_format.h"
-#include "pages/modem_page.h"
+#include "pages/general_modem_page.h"
 #include "pages/wizard_pages.h"
 #include "protocol/command_encoders.h"
 #include "protocol/microcontroller_attention.h"
@@ -103,27 +103,27 @@ std::string Rs485ModeOfCode(int32_t mode_code) {
   }
 }
 
-CModem3Page::CModem3Page(WizardPages& sheet)
+Rs485Page::Rs485Page(WizardPages& sheet)
     : ModelPage(sheet, PageId::Rs485, Rs485Port, PageId::SelfDial) {
   controls_.mode = ListFromIds({ids::kRs485Mode4WireRs422Full, ids::kRs485Mode2WireRs485Half,
                                 ids::kRs485Mode4WireRs485Half, ids::kRs485ModeDisabled});
 }
 
-void CModem3Page::OnFirstActivation() {
+void Rs485Page::OnFirstActivation() {
   RefreshRs485Controls();
 }
 
-void CModem3Page::OnActivate() {
+void Rs485Page::OnActivate() {
   WizardPage::OnActivate();
   RefreshRs485Controls();
 }
 
-void CModem3Page::AfterDetection() {
+void Rs485Page::AfterDetection() {
   ModelPage::AfterDetection();
   RefreshRs485Controls();
 }
 
-void CModem3Page::RefreshRs485Controls() {
+void Rs485Page::RefreshRs485Controls() {
   const Rs485Settings& current = sheet_.rs485.current;
   const ComSettings& com = sheet_.com.current;
   const bool disabled = IsMode(current.mode, ids::kRs485ModeDisabled);
@@ -146,7 +146,7 @@ void CModem3Page::RefreshRs485Controls() {
   shown.dip_switches = Rs485DipSwitches(current.mode, shown.termination, shown.biasing);
 }
 
-void CModem3Page::OnRs485SettingChanged(const Rs485Controls& shown) {
+void Rs485Page::OnRs485SettingChanged(const Rs485Controls& shown) {
   Rs485Settings& current = sheet_.rs485.current;
   current.mode = shown.mode.SelectedText();
   current.termination = shown.termination ? 1 : 0;
@@ -156,13 +156,13 @@ void CModem3Page::OnRs485SettingChanged(const Rs485Controls& shown) {
   RefreshRs485Controls();
 }
 
-void CModem3Page::OnRestoreRs485Defaults() {
+void Rs485Page::OnRestoreRs485Defaults() {
   sheet_.rs485.RestoreFactoryDefaults();
   RefreshRs485Controls();
   sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
 }
 
-bool CModem3Page::WriteRs485PortPass(bool final) {
+bool Rs485Page::WriteRs485PortPass(bool final) {
   ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
                                      msg::kJobWritingRs485Configuration, kWriteSteps);
   if (!job.IsOpen()) {
@@ -183,8 +183,8 @@ bool CModem3Page::WriteRs485PortPass(bool final) {
   return job.Succeeded();
 }
 
-bool CModem3Page::WriteRs485ModemConfiguration() {
-  if (!WriteRs485PortPass(false) || !sheet_.modem_page.WriteModemConfiguration(false) ||
+bool Rs485Page::WriteRs485ModemConfiguration() {
+  if (!WriteRs485PortPass(false) || !sheet_.general_modem_page.WriteModemConfiguration(false) ||
       !WriteRs485PortPass(true)) {
     return false;
   }
@@ -194,7 +194,7 @@ bool CModem3Page::WriteRs485ModemConfiguration() {
   return true;
 }
 
-bool CModem3Page::ReadBackRs485Parameters() {
+bool Rs485Page::ReadBackRs485Parameters() {
   // The read-back shows the write caption.
   ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
                                      msg::kJobWritingRs485Configuration, kReadBackSteps);
@@ -229,7 +229,7 @@ bool CModem3Page::ReadBackRs485Parameters() {
   return true;
 }
 
-void CModem3Page::TakeRs485Memory(const Rs485Memory& memory) {
+void Rs485Page::TakeRs485Memory(const Rs485Memory& memory) {
   Rs485Settings& current = sheet_.rs485.current;
   current.mode = Rs485ModeOfCode(memory.mode_code);
   current.termination = (memory.option_bits & kOptionTermination) != 0 ? 1 : 0;

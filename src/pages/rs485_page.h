@@ -65,9 +65,9 @@ std::string Rs485ModeOfCode(int32_t mode_code);
 // The RS485/RS422 page (model 3): the mode of the modem's field-side port, termination,
 // biasing and the COM port block, their write around the general modem write, and their
 // read-back.
-class CModem3Page : public ModelPage {
+class Rs485Page : public ModelPage {
  public:
-  explicit CModem3Page(WizardPages& sheet);
+  explicit Rs485Page(WizardPages& sheet);
 
   // What the view draws.
   const Rs485Controls& Controls() const { return controls_; }

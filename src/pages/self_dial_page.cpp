@@ -7,7 +7,7 @@
 #include "link/modem_job.h"
 #include "model/text_format.h"
 #include "pages/form_field.h"
-#include "pages/modem_page.h"
+#include "pages/general_modem_page.h"
 #include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
 #include "protocol/microcontroller_attention.h"
@@ -264,33 +264,33 @@ std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
   return report.Empty() ? std::string() : report.Text();
 }
 
-CModem2Page::CModem2Page(WizardPages& sheet)
+SelfDialPage::SelfDialPage(WizardPages& sheet)
     : ModelPage(sheet, PageId::SelfDial, SelfDialing, PageId::Rs485) {
   controls_.dial_order =
       ListFromIds({ids::kDialFirstNumberOnly, ids::kDialAlternate, ids::kDialSecondAfterRetries});
   controls_.ack_entries.assign(msg::kSelfDialAckChoices.begin(), msg::kSelfDialAckChoices.end());
 }
 
-void CModem2Page::OnFirstActivation() {
+void SelfDialPage::OnFirstActivation() {
   RefreshSelfDialControls();
 }
 
-void CModem2Page::OnActivate() {
+void SelfDialPage::OnActivate() {
   WizardPage::OnActivate();
   RefreshSelfDialControls();
 }
 
-void CModem2Page::AfterDetection() {
+void SelfDialPage::AfterDetection() {
   ModelPage::AfterDetection();
   RefreshSelfDialControls();
 }
 
-bool CModem2Page::OnWizardNext() {
+bool SelfDialPage::OnWizardNext() {
   SelfDialSettings scratch = sheet_.self_dial.current;
   return TakeSelfDialFields(controls_, scratch);
 }
 
-bool CModem2Page::Validate() {
+bool SelfDialPage::Validate() {
   // The sheet validates the pages shown so far whenever the person leaves a page; the fields
   // of this page are checked only when it is this page that is being left.
   if (sheet_.ActivePage() == PageId::SelfDial && !OnWizardNext()) {
@@ -299,13 +299,13 @@ bool CModem2Page::Validate() {
   return ValidateSelfDialPage();
 }
 
-void CModem2Page::ResetRetryLimits() {
+void SelfDialPage::ResetRetryLimits() {
   limits_.retry_count_min = kRetryCountMin;
   limits_.retry_count_max = kCountMax;
   limits_.retry_delay_min = kRetryDelayMin;
 }
 
-void CModem2Page::ApplyCountryLimits() {
+void SelfDialPage::ApplyCountryLimits() {
   const std::string& country = sheet_.open_page.CountryText();
   if (country == msg::kCountryUnitedStates || country == msg::kCountryCanada) {
     limits_.retry_count_max = kRetryCountMaxNorthAmerica;
@@ -316,7 +316,7 @@ void CModem2Page::ApplyCountryLimits() {
   }
 }
 
-void CModem2Page::RefreshSelfDialControls() {
+void SelfDialPage::RefreshSelfDialControls() {
   SelfDialSettings& current = sheet_.self_dial.current;
   if (current.first_phone_number.empty()) {
     current.second_phone_number.clear();
@@ -333,7 +333,7 @@ void CModem2Page::RefreshSelfDialControls() {
     ApplyCountryLimits();
   }
 
-  SelfDialControls& shown = controls_;
+  SelfDialPageControls& shown = controls_;
   shown.first_phone_number = current.first_phone_number;
   shown.second_phone_number = current.second_phone_number;
   shown.dial_order.SelectByText(current.dial_order);
@@ -370,7 +370,7 @@ void CModem2Page::RefreshSelfDialControls() {
   shown.limits = limits_;
 }
 
-bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSettings& into) {
+bool SelfDialPage::TakeSelfDialFields(const SelfDialPageControls& shown, SelfDialSettings& into) {
   const auto refused = [this](const std::optional<std::string>& problem) {
     if (problem) {
       sheet_.ui().ShowMessage(*problem);
@@ -408,7 +408,7 @@ bool CModem2Page::TakeSelfDialFields(const SelfDialControls& shown, SelfDialSett
   return true;
 }
 
-bool CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
+bool SelfDialPage::OnSelfDialSettingChanged(const SelfDialPageControls& shown) {
   ResetRetryLimits();
   SelfDialSettings taken = sheet_.self_dial.current;
   const bool accepted = TakeSelfDialFields(shown, taken);
@@ -428,14 +428,14 @@ bool CModem2Page::OnSelfDialSettingChanged(const SelfDialControls& shown) {
   return accepted;
 }
 
-void CModem2Page::OnAckSelected(const SelfDialControls& shown, int entry) {
+void SelfDialPage::OnAckSelected(const SelfDialPageControls& shown, int entry) {
   if (entry < 0 || static_cast<std::size_t>(entry) >= controls_.ack_entries.size()) {
     return;
   }
   // The pick is taken with the limits in force, so a country limit the stored retry settings
   // break is reported now; the pick itself still goes in.
   SelfDialSettings scratch = sheet_.self_dial.current;
-  SelfDialControls picked = shown;
+  SelfDialPageControls picked = shown;
   if (!TakeSelfDialFields(shown, scratch)) {
     RefreshSelfDialControls();
     picked = controls_;
@@ -444,13 +444,13 @@ void CModem2Page::OnAckSelected(const SelfDialControls& shown, int entry) {
   OnSelfDialSettingChanged(picked);
 }
 
-void CModem2Page::OnRestoreSelfDialDefaults() {
+void SelfDialPage::OnRestoreSelfDialDefaults() {
   sheet_.self_dial.RestoreFactoryDefaults();
   RefreshSelfDialControls();
   sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
 }
 
-bool CModem2Page::ValidateSelfDialPage() {
+bool SelfDialPage::ValidateSelfDialPage() {
   const std::string problems = SelfDialSettingsProblems(sheet_.self_dial.current, sheet_.identity,
                                                         sheet_.open_page.CountryText());
   if (problems.empty()) {
@@ -460,7 +460,7 @@ bool CModem2Page::ValidateSelfDialPage() {
   return false;
 }
 
-bool CModem2Page::WriteSelfDialPass(bool final) {
+bool SelfDialPage::WriteSelfDialPass(bool final) {
   ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
                                      msg::kJobWritingSelfDialConfiguration,
                                      final ? kFinalWriteSteps : kFirstWriteSteps);
@@ -485,9 +485,9 @@ bool CModem2Page::WriteSelfDialPass(bool final) {
   return job.Succeeded();
 }
 
-bool CModem2Page::WriteSelfDialModemConfiguration() {
-  if (!WriteSelfDialPass(false) || !sheet_.modem_page.WriteModemConfiguration(false) ||
-      !WriteSelfDialPass(true) || !sheet_.modem_page.WriteModemConfiguration(true)) {
+bool SelfDialPage::WriteSelfDialModemConfiguration() {
+  if (!WriteSelfDialPass(false) || !sheet_.general_modem_page.WriteModemConfiguration(false) ||
+      !WriteSelfDialPass(true) || !sheet_.general_modem_page.WriteModemConfiguration(true)) {
     return false;
   }
   sheet_.com.written = 1;
@@ -496,7 +496,7 @@ bool CModem2Page::WriteSelfDialModemConfiguration() {
   return true;
 }
 
-int32_t CModem2Page::ReadSelfDialPass(bool first) {
+int32_t SelfDialPage::ReadSelfDialPass(bool first) {
   ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
                                      msg::kJobReadingSelfDialConfiguration,
                                      first ? kFirstReadSteps : kSecondReadSteps);
@@ -544,7 +544,7 @@ int32_t CModem2Page::ReadSelfDialPass(bool first) {
   return job.failure();
 }
 
-void CModem2Page::TakeSelfDialMemory(const SelfDialMemory& memory) {
+void SelfDialPage::TakeSelfDialMemory(const SelfDialMemory& memory) {
   SelfDialSettings& current = sheet_.self_dial.current;
   const SelfDialSetupRecord& setup = memory.setup;
   sheet_.identity.firmware = memory.firmware;
@@ -566,7 +566,7 @@ void CModem2Page::TakeSelfDialMemory(const SelfDialMemory& memory) {
   ApplyPortSettingCodes(sheet_.com.current, setup.baud_code, setup.format_code);
 }
 
-int32_t CModem2Page::ReadModemInformation() {
+int32_t SelfDialPage::ReadModemInformation() {
   ModemJob job = sheet_.OpenModemJob(ConfigFromComSettings(sheet_.com.current),
                                      msg::kJobReadingModemInformation, kModemInformationSteps);
   if (!job.IsOpen()) {
@@ -592,7 +592,7 @@ int32_t CModem2Page::ReadModemInformation() {
   return job.failure();
 }
 
-bool CModem2Page::ReadBackSelfDialParameters() {
+bool SelfDialPage::ReadBackSelfDialParameters() {
   if (ReadSelfDialPass(true) != 0 || ReadModemInformation() != 0 || ReadSelfDialPass(false) != 0) {
     return false;
   }

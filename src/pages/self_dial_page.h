@@ -49,7 +49,7 @@ struct SelfDialEnabled {
 
 // What the self-dial page's controls show. Numbers are the texts of their edits: delays in
 // seconds ("Sec"), the retry delay in minutes ("Min"), counts as integers.
-struct SelfDialControls {
+struct SelfDialPageControls {
   bool self_dial_enabled = false;        // 1130 "Enable Self-Dial"
   bool block_com_port = false;           // 1131 "Block Com Port Till Connected"
   bool continuous_connection = false;    // 1132 "Continuous Connection Option"
@@ -69,7 +69,7 @@ struct SelfDialControls {
   bool read_back_enabled = false;  // 1112: only for a detected modem
   SelfDialFieldLimits limits;
   HeaderBand band;
-  bool operator==(const SelfDialControls&) const = default;
+  bool operator==(const SelfDialPageControls&) const = default;
 };
 
 // What the self-dial microcontroller's memory dump holds of its settings.
@@ -102,12 +102,12 @@ std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
 // The self-dial page (model 2): the settings of the self-dial microcontroller, their write
 // around the general modem write, and their read-back together with the modem's revision and
 // stored phone numbers.
-class CModem2Page : public ModelPage {
+class SelfDialPage : public ModelPage {
  public:
-  explicit CModem2Page(WizardPages& sheet);
+  explicit SelfDialPage(WizardPages& sheet);
 
   // What the view draws.
-  const SelfDialControls& Controls() const { return controls_; }
+  const SelfDialPageControls& Controls() const { return controls_; }
 
   void OnFirstActivation() override;
   void OnActivate() override;
@@ -121,9 +121,9 @@ class CModem2Page : public ModelPage {
   void RefreshSelfDialControls();
   // The person changed a control: the controls as the view now shows them. A refused field is
   // reported and the page shows the stored values again. Answers whether the values were taken.
-  bool OnSelfDialSettingChanged(const SelfDialControls& shown);
+  bool OnSelfDialSettingChanged(const SelfDialPageControls& shown);
   // The person picked entry `entry` of the acknowledgement list.
-  void OnAckSelected(const SelfDialControls& shown, int entry);
+  void OnAckSelected(const SelfDialPageControls& shown, int entry);
   void OnRestoreSelfDialDefaults();
   // The page's checks for the all-page validation; shows one report and answers false when
   // something is wrong. Passes at once unless the model is 2.
@@ -154,13 +154,13 @@ class CModem2Page : public ModelPage {
   void AfterDetection() override;
 
  private:
-  bool TakeSelfDialFields(const SelfDialControls& shown, SelfDialSettings& into);
+  bool TakeSelfDialFields(const SelfDialPageControls& shown, SelfDialSettings& into);
   // The plain retry limits (0 to 255 retries, 1 to 100 minutes), without a country's rule.
   void ResetRetryLimits();
   void ApplyCountryLimits();
   void TakeSelfDialMemory(const SelfDialMemory& memory);
 
-  SelfDialControls controls_;
+  SelfDialPageControls controls_;
   SelfDialFieldLimits limits_;
 };
 

@@ -16,7 +16,7 @@ WizardPages::WizardPages(Ui& ui, Clock& clock, LineProvider& lines)
       rs485_page(*this),
       leased_line_page(*this),
       advanced_page(*this),
-      modem_page(*this),
+      general_modem_page(*this),
       write_page(*this),
       ui_(ui),
       clock_(clock),
@@ -35,7 +35,7 @@ PageFlags& WizardPages::Flags(ConfigPageId page) {
   switch (page) {
     case ConfigPageId::Com:
       return com;
-    case ConfigPageId::Modem:
+    case ConfigPageId::GeneralModem:
       return modem;
     case ConfigPageId::SelfDial:
       return self_dial;

@@ -21,8 +21,8 @@
 #include "model/self_dial_settings.h"
 #include "pages/advanced_page.h"
 #include "pages/com_page.h"
+#include "pages/general_modem_page.h"
 #include "pages/leased_line_page.h"
-#include "pages/modem_page.h"
 #include "pages/open_page.h"
 #include "pages/page_ids.h"
 #include "pages/rs485_page.h"
@@ -64,7 +64,7 @@ class WizardPages {
   // The command exchange every page's modem job talks through.
   CommandExchange Exchange() { return CommandExchange(ui_, clock_); }
   // Opens the port for one modem job and shows its progress window (see ModemJob).
-  ModemJob OpenModemJob(const COXSerialCommConfig& config, std::string_view caption, int steps) {
+  ModemJob OpenModemJob(const SerialPortConfig& config, std::string_view caption, int steps) {
     return ModemJob(ui_, clock_, lines_, config, caption, steps);
   }
   // Runs the modal terminal dialog (set by the front end; nothing happens without one).
@@ -116,14 +116,14 @@ class WizardPages {
 
   // --- shared state -----------------------------------------------------------------------
   ApplicationState app;
-  COpenPage open_page;
-  CComPage com_page;
-  CModem2Page self_dial_page;
-  CModem3Page rs485_page;
-  CModem4Page leased_line_page;
-  CModem5Page advanced_page;
-  CModemPage modem_page;
-  CWritePage write_page;
+  OpenPage open_page;
+  ComPage com_page;
+  SelfDialPage self_dial_page;
+  Rs485Page rs485_page;
+  LeasedLinePage leased_line_page;
+  AdvancedPage advanced_page;
+  GeneralModemPage general_modem_page;
+  WritePage write_page;
 
   ModemIdentity identity;
 

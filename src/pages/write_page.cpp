@@ -50,39 +50,39 @@ std::string ReadSaveDirectory() {
                            "", kPathBufferSize);
 }
 
-void CWritePage::OnActivate() {
+void WritePage::OnActivate() {
   WizardPage::OnActivate();
   RefreshWritePage();
 }
 
-void CWritePage::RefreshWritePage() {
+void WritePage::RefreshWritePage() {
   controls_.band = UpdateHeaderBand(sheet_.identity);
   controls_.write_enabled = WriteEnabled();
   controls_.save_caption = SaveButtonCaption(sheet_.app.current_file_path);
 }
 
-void CWritePage::AfterDetection() {
+void WritePage::AfterDetection() {
   RefreshWritePage();
-  sheet_.modem_page.FillModemLists();
-  sheet_.modem_page.RefreshModemControls();
+  sheet_.general_modem_page.FillModemLists();
+  sheet_.general_modem_page.RefreshModemControls();
   sheet_.self_dial_page.RefreshSelfDialControls();
   sheet_.rs485_page.RefreshRs485Controls();
   sheet_.leased_line_page.RefreshLeasedLineControls();
   sheet_.advanced_page.RefreshAdvancedControls();
 }
 
-bool CWritePage::WriteEnabled() const {
+bool WritePage::WriteEnabled() const {
   return sheet_.identity.detected != 0;
 }
 
-bool CWritePage::OnSaveConfigurationFile() {
+bool WritePage::OnSaveConfigurationFile() {
   if (sheet_.app.current_file_path.empty()) {
     return OnSaveConfigurationFileAs();
   }
   return SaveConfiguration(sheet_, sheet_.app.current_file_path);
 }
 
-bool CWritePage::OnSaveConfigurationFileAs() {
+bool WritePage::OnSaveConfigurationFileAs() {
   const std::optional<FileChoice> choice = sheet_.ui().ChooseFile(
       SaveConfigurationRequest(SaveAsInitialName(sheet_.app.current_file_path, ReadSaveDirectory()),
                                sheet_.app.description));
@@ -97,11 +97,11 @@ bool CWritePage::OnSaveConfigurationFileAs() {
   return saved;
 }
 
-void CWritePage::OnRunTerminalEmulator() {
+void WritePage::OnRunTerminalEmulator() {
   sheet_.RunTerminalDialog();
 }
 
-bool CWritePage::OnWriteConfiguration() {
+bool WritePage::OnWriteConfiguration() {
   // The button is disabled without a detected modem; a click that slips through sends nothing.
   if (!WriteEnabled()) {
     return false;

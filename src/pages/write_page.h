@@ -19,9 +19,9 @@ struct WritePageControls {
 
 // The last page: save the configuration to its file or under a new name, write it into the
 // modem, run the terminal. Its Finish ends the wizard after the exit question.
-class CWritePage : public WizardPage {
+class WritePage : public WizardPage {
  public:
-  explicit CWritePage(WizardPages& sheet) : WizardPage(sheet, PageId::Write) {}
+  explicit WritePage(WizardPages& sheet) : WizardPage(sheet, PageId::Write) {}
 
   // What the view draws.
   const WritePageControls& Controls() const { return controls_; }

@@ -107,7 +107,7 @@ class DetectionRun {
     try {
       job_.port().Write(text.data(), text.size());
       return true;
-    } catch (const COXSerialCommException&) {
+    } catch (const SerialPortError&) {
       ui_.ShowMessage(std::string(msg::kCouldNotSendCommands));
       job_.port().PurgeReceive();
       job_.set_failure(1);

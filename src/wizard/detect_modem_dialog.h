@@ -2,7 +2,7 @@
 
 namespace orvant {
 
-class CModemWizardSheet;
+class WizardSheet;
 
 // What the "Detect Modem" dialog shows: which of its four texts are visible and which of its
 // four buttons are visible and enabled.
@@ -31,7 +31,7 @@ class DetectModemDialog {
  public:
   enum class State { Ready, Choice };
 
-  explicit DetectModemDialog(CModemWizardSheet& sheet) : sheet_(sheet) {}
+  explicit DetectModemDialog(WizardSheet& sheet) : sheet_(sheet) {}
   DetectModemDialog(const DetectModemDialog&) = delete;
   DetectModemDialog& operator=(const DetectModemDialog&) = delete;
 
@@ -61,7 +61,7 @@ class DetectModemDialog {
   void ShowChoice();
   void ChooseModel(int model);
 
-  CModemWizardSheet& sheet_;
+  WizardSheet& sheet_;
   State state_ = State::Ready;
   DetectModemControls controls_;
   bool close_requested_ = false;

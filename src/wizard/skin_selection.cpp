@@ -63,7 +63,7 @@ bool NamesExistingFile(const std::string& path) {
 
 }  // namespace
 
-SkinSelectionDialog::SkinSelectionDialog(CModemWizardSheet& sheet)
+SkinSelectionDialog::SkinSelectionDialog(WizardSheet& sheet)
     : sheet_(sheet), working_(sheet.skins) {
   // The frame's colours are not used; the dialog shows black and grey for it.
   SkinRecord& main = working_.Record(SkinOwner::Main);

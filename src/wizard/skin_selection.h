@@ -9,7 +9,7 @@
 
 namespace orvant {
 
-class CModemWizardSheet;
+class WizardSheet;
 
 // What the Skin Selection dialog shows for the skin chosen in its page list.
 struct SkinSelectionControls {
@@ -35,7 +35,7 @@ struct SkinSelectionControls {
 // the sheet as it was.
 class SkinSelectionDialog {
  public:
-  explicit SkinSelectionDialog(CModemWizardSheet& sheet);
+  explicit SkinSelectionDialog(WizardSheet& sheet);
   SkinSelectionDialog(const SkinSelectionDialog&) = delete;
   SkinSelectionDialog& operator=(const SkinSelectionDialog&) = delete;
 
@@ -65,7 +65,7 @@ class SkinSelectionDialog {
   void ShownSkinChanged();
   void ShowSkin();
 
-  CModemWizardSheet& sheet_;
+  WizardSheet& sheet_;
   SkinSet working_;
   SkinOwner shown_ = SkinOwner::Main;
   SkinSelectionControls controls_;

@@ -87,7 +87,7 @@ SkinOwner SkinOwnerOf(PageId page) {
       return SkinOwner::Modem4;
     case PageId::Advanced:
       return SkinOwner::Modem5;
-    case PageId::Modem:
+    case PageId::GeneralModem:
       return SkinOwner::Modem1;
     case PageId::Write:
       return SkinOwner::Write;

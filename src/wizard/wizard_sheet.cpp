@@ -21,18 +21,18 @@ std::optional<ConfigPageId> ConfigPageOf(PageId page) {
 
 // The pages that the write page's Back checks, whether shown or not.
 constexpr std::array<ConfigPageId, 4> kPagesBeforeWritePage = {
-    ConfigPageId::Com, ConfigPageId::Modem, ConfigPageId::SelfDial, ConfigPageId::Rs485};
+    ConfigPageId::Com, ConfigPageId::GeneralModem, ConfigPageId::SelfDial, ConfigPageId::Rs485};
 
 }  // namespace
 
-CModemWizardSheet::CModemWizardSheet(Ui& ui, Clock& clock, LineProvider& lines)
+WizardSheet::WizardSheet(Ui& ui, Clock& clock, LineProvider& lines)
     : WizardPages(ui, clock, lines) {}
 
-WizardPage& CModemWizardSheet::Page(PageId page) {
+WizardPage& WizardSheet::Page(PageId page) {
   return const_cast<WizardPage&>(std::as_const(*this).Page(page));
 }
 
-const WizardPage& CModemWizardSheet::Page(PageId page) const {
+const WizardPage& WizardSheet::Page(PageId page) const {
   switch (page) {
     case PageId::Open:
       return open_page;
@@ -46,19 +46,19 @@ const WizardPage& CModemWizardSheet::Page(PageId page) const {
       return leased_line_page;
     case PageId::Advanced:
       return advanced_page;
-    case PageId::Modem:
-      return modem_page;
+    case PageId::GeneralModem:
+      return general_modem_page;
     case PageId::Write:
       return write_page;
   }
   return open_page;
 }
 
-void CModemWizardSheet::Start() {
+void WizardSheet::Start() {
   Activate(PageId::Open);
 }
 
-void CModemWizardSheet::Activate(PageId page) {
+void WizardSheet::Activate(PageId page) {
   active_page_ = page;
   const auto index = static_cast<std::size_t>(page);
   if (!created_[index]) {
@@ -71,7 +71,7 @@ void CModemWizardSheet::Activate(PageId page) {
   Page(page).OnActivate();
 }
 
-std::optional<PageId> CModemWizardSheet::NextAccepting(int from, int direction) const {
+std::optional<PageId> WizardSheet::NextAccepting(int from, int direction) const {
   for (int index = from; index >= 0 && index < kPageCount; index += direction) {
     const auto page = static_cast<PageId>(index);
     if (Page(page).AcceptsActivation()) {
@@ -81,7 +81,7 @@ std::optional<PageId> CModemWizardSheet::NextAccepting(int from, int direction) 
   return std::nullopt;
 }
 
-bool CModemWizardSheet::Next() {
+bool WizardSheet::Next() {
   const PageId leaving = active_page_;
   if (leaving == PageId::Write) {
     return false;
@@ -102,7 +102,7 @@ bool CModemWizardSheet::Next() {
   return true;
 }
 
-bool CModemWizardSheet::Back() {
+bool WizardSheet::Back() {
   const PageId leaving = active_page_;
   if (leaving == PageId::Open) {
     return false;
@@ -120,13 +120,13 @@ bool CModemWizardSheet::Back() {
   return true;
 }
 
-void CModemWizardSheet::SetActivePage(PageId page) {
+void WizardSheet::SetActivePage(PageId page) {
   if (const auto target = NextAccepting(static_cast<int>(page), +1)) {
     Activate(*target);
   }
 }
 
-bool CModemWizardSheet::Finish() {
+bool WizardSheet::Finish() {
   const auto question = ExitQuestion();
   if (!question) {
     return true;
@@ -134,7 +134,7 @@ bool CModemWizardSheet::Finish() {
   return ui().AskYesNo(std::string(msg::kExitQuestionTitle), *question);
 }
 
-bool CModemWizardSheet::OpenHandedOverFile(const std::string& path) {
+bool WizardSheet::OpenHandedOverFile(const std::string& path) {
   if (!AllPagesSaved() && !ui().AskYesNo(std::string(msg::kOpenConfigurationFile),
                                          FormatText(msg::kOpenHandedOverNotSaved, path.c_str()))) {
     return false;
@@ -148,8 +148,8 @@ bool CModemWizardSheet::OpenHandedOverFile(const std::string& path) {
   return true;
 }
 
-bool CModemWizardSheet::ValidatePages(const ConfigPageId* first, const ConfigPageId* last,
-                                      bool shown_only) {
+bool WizardSheet::ValidatePages(const ConfigPageId* first, const ConfigPageId* last,
+                                bool shown_only) {
   for (const ConfigPageId* config = first; config != last; ++config) {
     if (shown_only && ShownFlag(*config) == 0) {
       continue;
@@ -162,15 +162,15 @@ bool CModemWizardSheet::ValidatePages(const ConfigPageId* first, const ConfigPag
   return true;
 }
 
-bool CModemWizardSheet::ValidateShownPages() {
+bool WizardSheet::ValidateShownPages() {
   return ValidatePages(kValidationOrder.begin(), kValidationOrder.end(), true);
 }
 
-bool CModemWizardSheet::ValidatePagesBeforeWritePage() {
+bool WizardSheet::ValidatePagesBeforeWritePage() {
   return ValidatePages(kPagesBeforeWritePage.begin(), kPagesBeforeWritePage.end(), false);
 }
 
-bool CModemWizardSheet::ValidateAllPages() {
+bool WizardSheet::ValidateAllPages() {
   return ValidatePages(kValidationOrder.begin(), kValidationOrder.end(), false);
 }
 
@@ -194,7 +194,7 @@ std::optional<ConfigPageId> ModelConfigPage(int32_t model) {
 
 }  // namespace
 
-bool CModemWizardSheet::AllPagesSaved() {
+bool WizardSheet::AllPagesSaved() {
   bool saved = true;
   for (ConfigPageId page : kValidationOrder) {
     saved = saved && Flags(page).saved != 0;
@@ -202,9 +202,10 @@ bool CModemWizardSheet::AllPagesSaved() {
   return saved;
 }
 
-std::optional<std::string> CModemWizardSheet::ExitQuestion() {
+std::optional<std::string> WizardSheet::ExitQuestion() {
   const bool saved = AllPagesSaved();
-  bool written = Flags(ConfigPageId::Com).written != 0 && Flags(ConfigPageId::Modem).written != 0;
+  bool written =
+      Flags(ConfigPageId::Com).written != 0 && Flags(ConfigPageId::GeneralModem).written != 0;
   if (const auto page = ModelConfigPage(identity.model)) {
     written = written && Flags(*page).written != 0;
   }

@@ -19,11 +19,11 @@ class Ui;
 // The wizard: the eight pages and their shared state (WizardPages), the page order and
 // navigation, the validation order, which pages were shown, the exit question that decides what
 // must be saved or written before leaving, and the skins.
-class CModemWizardSheet : public WizardPages {
+class WizardSheet : public WizardPages {
  public:
-  CModemWizardSheet(Ui& ui, Clock& clock, LineProvider& lines);
-  CModemWizardSheet(const CModemWizardSheet&) = delete;
-  CModemWizardSheet& operator=(const CModemWizardSheet&) = delete;
+  WizardSheet(Ui& ui, Clock& clock, LineProvider& lines);
+  WizardSheet(const WizardSheet&) = delete;
+  WizardSheet& operator=(const WizardSheet&) = delete;
 
   // --- navigation -------------------------------------------------------------------------
   // Shows the first page.

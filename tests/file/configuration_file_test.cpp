@@ -41,7 +41,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 // Every value of every page away from its factory value, with the awkward texts a technician
 // may type: line breaks in the description and the ID message, backslashes in the user command
 // and the description, blanks at the ends and quotes around a value.
-void FillEveryValue(CModemWizardSheet& sheet) {
+void FillEveryValue(WizardSheet& sheet) {
   sheet.open_page.OnModemTypeSelected(ModelDisplayName(Rs485Port));
   sheet.open_page.OnCountrySelected("Canada");
   sheet.app.description = "Pump station 7\r\nC:\\new\\site\r\n";
@@ -93,7 +93,7 @@ struct OtherSheet {
   testing::RecordingUi ui;
   VirtualClock clock;
   NoLines lines;
-  CModemWizardSheet sheet;
+  WizardSheet sheet;
 };
 
 class ConfigurationFileTest : public SheetFixture {
@@ -412,23 +412,23 @@ TEST(DescriptionFormTest, SplitsAtEveryKindOfLineBreak) {
 struct LoadCase {
   const char* name;
   std::string file;
-  std::function<int32_t(const CModemWizardSheet&)> value;
+  std::function<int32_t(const WizardSheet&)> value;
   int32_t expected;
 };
 
-int32_t SendDelay(const CModemWizardSheet& s) {
+int32_t SendDelay(const WizardSheet& s) {
   return s.self_dial.current.send_id_delay;
 }
-int32_t RetryDelay(const CModemWizardSheet& s) {
+int32_t RetryDelay(const WizardSheet& s) {
   return s.self_dial.current.retry_delay;
 }
-int32_t IgnoreDtr(const CModemWizardSheet& s) {
+int32_t IgnoreDtr(const WizardSheet& s) {
   return s.modem.current.ignore_dtr;
 }
-int32_t AutoSpeed(const CModemWizardSheet& s) {
+int32_t AutoSpeed(const WizardSheet& s) {
   return s.modem.current.auto_detect_speed;
 }
-int32_t Model(const CModemWizardSheet& s) {
+int32_t Model(const WizardSheet& s) {
   return s.identity.model;
 }
 
@@ -584,7 +584,7 @@ TEST_F(ConfigurationFileTest, SaveMarksEveryPageSavedAndLeavesWrittenAndDetected
   sheet.identity.detected = 1;
   ASSERT_TRUE(SaveConfiguration(sheet, Path()));
 
-  EXPECT_EQ(sheet.Flags(ConfigPageId::Modem).written, 0);
+  EXPECT_EQ(sheet.Flags(ConfigPageId::GeneralModem).written, 0);
   EXPECT_EQ(sheet.Flags(ConfigPageId::Advanced).written, 0);
   EXPECT_EQ(sheet.Flags(ConfigPageId::Com).written, 1);
   for (ConfigPageId page : kValidationOrder) {

@@ -51,7 +51,7 @@ class DetectModemDialogTest : public QObject {
     VirtualClock clock;
     SimulatedModem modem;
     SimulatedLines lines{modem, clock};
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     DetectModemDialog model{sheet};
     DetectModemDialogView view{model};
   };
@@ -114,7 +114,7 @@ class DetectModemDialogTest : public QObject {
     VirtualClock clock;
     SimulatedModem modem({GeneralPurpose, "Rev 2", 0});
     SimulatedLines lines(modem, clock);
-    CModemWizardSheet sheet(ui, clock, lines);
+    WizardSheet sheet(ui, clock, lines);
     sheet.LoadFactoryDefaults();
     sheet.Start();
     QTimer::singleShot(0, [] {
@@ -135,7 +135,7 @@ class DetectModemDialogTest : public QObject {
     VirtualClock clock;
     SimulatedModem modem({SelfDialing, "Rev 3", 0x0106});
     SimulatedLines lines(modem, clock);
-    CModemWizardSheet sheet(ui, clock, lines);
+    WizardSheet sheet(ui, clock, lines);
     sheet.LoadFactoryDefaults();
     sheet.Start();
     QDialog wizard;

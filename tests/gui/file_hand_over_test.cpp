@@ -27,7 +27,7 @@ class FileHandOverTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<SingleInstance> first = SingleInstance::Acquire(runtime.path());
     std::unique_ptr<SingleInstance> later = SingleInstance::Acquire(runtime.path());
     std::unique_ptr<WizardWindow> window;

@@ -65,7 +65,7 @@ class HelpWindowTest : public QObject {
     VirtualClock clock;
     SimulatedModem modem{{GeneralPurpose, "Rev 2", 0}};
     SimulatedLines lines{modem, clock};
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<HelpWindow> help_window;
     HelpRouter help;
     std::unique_ptr<WizardWindow> window;

@@ -35,7 +35,7 @@ class KeyboardTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<WizardWindow> window;
     int terminal_runs = 0;
 
@@ -214,7 +214,7 @@ class KeyboardTest : public QObject {
       VirtualClock clock;
       SimulatedModem modem({LeasedLine, "Rev 2", 0});
       SimulatedLines lines(modem, clock);
-      CModemWizardSheet sheet(ui, clock, lines);
+      WizardSheet sheet(ui, clock, lines);
       sheet.LoadFactoryDefaults();
       sheet.Start();
       DetectModemDialog model(sheet);
@@ -294,8 +294,8 @@ class KeyboardTest : public QObject {
 
     int detections = 0;
     harness.sheet.SetDetectModemDialog([&detections] { ++detections; });
-    harness.WalkTo(PageId::Modem, GeneralPurpose);
-    auto* band = harness.window->View(PageId::Modem)->HeaderBand();
+    harness.WalkTo(PageId::GeneralModem, GeneralPurpose);
+    auto* band = harness.window->View(PageId::GeneralModem)->HeaderBand();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), band);
     QTest::keyClick(band, Qt::Key_Return);

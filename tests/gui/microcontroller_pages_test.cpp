@@ -29,7 +29,7 @@ class MicrocontrollerPagesTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<WizardWindow> window;
     PageId page;
 

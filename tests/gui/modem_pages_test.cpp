@@ -23,7 +23,7 @@ class ModemPagesTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<WizardWindow> window;
 
     explicit Harness(int32_t model, PageId page) {
@@ -51,9 +51,9 @@ class ModemPagesTest : public QObject {
 
  private slots:
   void modemPageClicksAndTypingCommit() {
-    Harness harness(GeneralPurpose, PageId::Modem);
-    auto* auto_answer = harness.Find<QCheckBox>(PageId::Modem, "autoAnswer");
-    auto* rings = harness.Find<QComboBox>(PageId::Modem, "rings");
+    Harness harness(GeneralPurpose, PageId::GeneralModem);
+    auto* auto_answer = harness.Find<QCheckBox>(PageId::GeneralModem, "autoAnswer");
+    auto* rings = harness.Find<QComboBox>(PageId::GeneralModem, "rings");
     QVERIFY(auto_answer->isChecked());
     QVERIFY(rings->isEnabled());
     Harness::Click(auto_answer);
@@ -61,21 +61,21 @@ class ModemPagesTest : public QObject {
     QCOMPARE(harness.sheet.modem.written, 0);
     QVERIFY(!rings->isEnabled());
 
-    auto* phone = harness.Find<QLineEdit>(PageId::Modem, "phoneNumber1");
+    auto* phone = harness.Find<QLineEdit>(PageId::GeneralModem, "phoneNumber1");
     QTest::keyClicks(phone, "9w555");
     QCOMPARE(harness.sheet.self_dial.current.first_phone_number, std::string("9W555"));
     QCOMPARE(phone->text(), QStringLiteral("9W555"));
 
-    auto* flow = harness.Find<QComboBox>(PageId::Modem, "flowControl");
+    auto* flow = harness.Find<QComboBox>(PageId::GeneralModem, "flowControl");
     flow->setCurrentIndex(2);
     QCOMPARE(harness.sheet.modem.current.flow_control, std::string("Software (Xon/Xoff)"));
   }
 
   void speedModeButtonsAreAnExclusivePair() {
-    Harness harness(GeneralPurpose, PageId::Modem);
-    auto* automatic = harness.Find<QPushButton>(PageId::Modem, "autoSpeedButton");
-    auto* fixed = harness.Find<QPushButton>(PageId::Modem, "fixedSpeedButton");
-    auto* fixed_list = harness.Find<QComboBox>(PageId::Modem, "fixedSpeed");
+    Harness harness(GeneralPurpose, PageId::GeneralModem);
+    auto* automatic = harness.Find<QPushButton>(PageId::GeneralModem, "autoSpeedButton");
+    auto* fixed = harness.Find<QPushButton>(PageId::GeneralModem, "fixedSpeedButton");
+    auto* fixed_list = harness.Find<QComboBox>(PageId::GeneralModem, "fixedSpeed");
     QVERIFY(automatic->isChecked() && !fixed->isChecked());
     QVERIFY(!fixed_list->isEnabled());
     for (int click = 0; click < 2; ++click) {

@@ -60,7 +60,7 @@ class PageScreenshotsTest : public QObject {
     VirtualClock clock;
     SimulatedModem modem;
     SimulatedLines lines{modem, clock};
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<WizardWindow> window;
     QSize default_size;
   };
@@ -154,7 +154,7 @@ class PageScreenshotsTest : public QObject {
       testing::RecordingUi ui;
       VirtualClock clock;
       NoLines lines;
-      CModemWizardSheet sheet(ui, clock, lines);
+      WizardSheet sheet(ui, clock, lines);
       sheet.LoadFactoryDefaults();
       sheet.app.description = "Pump station 7\r\nNorth field";
       QVERIFY(SaveConfiguration(sheet, path));

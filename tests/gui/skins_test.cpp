@@ -77,7 +77,7 @@ class SkinsTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<WizardWindow> window;
 
     Harness() { sheet.LoadFactoryDefaults(); }
@@ -227,7 +227,7 @@ class SkinsTest : public QObject {
     Harness harness;
     harness.sheet.skins.Record(SkinOwner::Modem1).background_type = kNoGraphic;
     harness.Open();
-    PageView* modem = harness.Show(PageId::Modem);
+    PageView* modem = harness.Show(PageId::GeneralModem);
     QCOMPARE(SkinPainter::Of(modem)->Brush().style(), Qt::SolidPattern);
     QVERIFY(!SkinPainter::Of(modem)->PaintsGraphic());
     PageView* com = harness.Show(PageId::Com);
@@ -329,7 +329,7 @@ class SkinsTest : public QObject {
     record.disabled_text_colour = ColourValue(Rgb{200, 150, 150});
     record.button_hyper_look = 0;
     harness.Open();
-    PageView* view = harness.Show(PageId::Modem);
+    PageView* view = harness.Show(PageId::GeneralModem);
     auto* restore = view->findChild<QPushButton*>(QStringLiteral("restoreButton"));
     QVERIFY(restore != nullptr);
     QCOMPARE(restore->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 160));
@@ -345,7 +345,7 @@ class SkinsTest : public QObject {
     harness.sheet.skins.MarkApplyPending(SkinOwner::Modem1);
     QVERIFY(!restore->property(kHyperLookProperty).toBool());
     harness.Show(PageId::Com);
-    harness.Show(PageId::Modem);
+    harness.Show(PageId::GeneralModem);
     QVERIFY(restore->property(kHyperLookProperty).toBool());
     QCOMPARE(restore->cursor().shape(), Qt::PointingHandCursor);
     // The frame's own buttons keep their plain look.
@@ -403,7 +403,7 @@ class SkinsTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet(ui, clock, lines);
+    WizardSheet sheet(ui, clock, lines);
     SkinSelectionDialog model(sheet);
     SkinSelectionDialogView view(model);
     auto* text_colour = view.findChild<QPushButton*>(QStringLiteral("textColourButton"));

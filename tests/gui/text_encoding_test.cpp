@@ -63,7 +63,7 @@ class TextEncodingTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     sheet.LoadFactoryDefaults();
     Configuration config = sheet.FactoryConfiguration();
     config.modem_type = ModelDisplayName(Advanced56K);
@@ -89,12 +89,12 @@ class TextEncodingTest : public QObject {
     window->ShowActivePage();
     QCOMPARE(window->View(PageId::Advanced)->findChild<QLineEdit*>("callbackPhone")->text(),
              QStringLiteral("0049 · 555"));
-    sheet.SetActivePage(PageId::Modem);
+    sheet.SetActivePage(PageId::GeneralModem);
     window->ShowActivePage();
-    QCOMPARE(window->View(PageId::Modem)->findChild<QLineEdit*>("userCommand")->text(),
+    QCOMPARE(window->View(PageId::GeneralModem)->findChild<QLineEdit*>("userCommand")->text(),
              QStringLiteral("AT S0=2 ;€ Gebühr"));
     // An edit on the page commits every field of it; twice gives the value back.
-    auto* echo = window->View(PageId::Modem)->findChild<QCheckBox*>("disableCommandEcho");
+    auto* echo = window->View(PageId::GeneralModem)->findChild<QCheckBox*>("disableCommandEcho");
     echo->click();
     echo->click();
     QCOMPARE(sheet.modem.current.user_command, config.modem.user_command);

@@ -74,7 +74,7 @@ class WizardWalkTest : public QObject {
     VirtualClock clock;
     SimulatedModem modem;
     SimulatedLines lines{modem, clock};
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<WizardWindow> window;
   };
 

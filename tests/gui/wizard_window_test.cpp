@@ -33,7 +33,7 @@ class WizardWindowTest : public QObject {
     testing::RecordingUi ui;
     VirtualClock clock;
     testing::NoLines lines;
-    CModemWizardSheet sheet{ui, clock, lines};
+    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<WizardWindow> window;
 
     Harness() {
@@ -109,7 +109,7 @@ class WizardWindowTest : public QObject {
     VirtualClock clock;
     SimulatedModem modem({Rs485Port, "Rev 2", 0x0103});
     SimulatedLines lines(modem, clock);
-    CModemWizardSheet sheet(ui, clock, lines);
+    WizardSheet sheet(ui, clock, lines);
     sheet.LoadFactoryDefaults();
     sheet.Start();
     sheet.rs485.current.mode = "2 Wire RS485 Half Duplex";

@@ -43,7 +43,7 @@ class ExchangeTest : public ::testing::Test {
   RecordingUi ui;
   ScriptedModem modem{clock};
   ScriptedLines lines{modem};
-  CSerialCommPort port{lines};
+  SerialPort port{lines};
   AccessingModemDialog progress{ui};
   CommandExchange exchange{ui, clock};
 };
@@ -325,7 +325,7 @@ class ConfigFromComSettingsTest : public ::testing::TestWithParam<ConfigCase> {}
 
 TEST_P(ConfigFromComSettingsTest, ConvertsTheTexts) {
   const ConfigCase& param = GetParam();
-  const COXSerialCommConfig config = ConfigFromComSettings(param.com);
+  const SerialPortConfig config = ConfigFromComSettings(param.com);
   EXPECT_EQ(config.port_index, param.port_index);
   EXPECT_EQ(config.baud_rate, param.baud);
   EXPECT_EQ(config.data_bits, param.data_bits);
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0}));
 
 TEST(MicrocontrollerConfigTest, Is9600EightNoneOneWithoutFlowOnTheUsersDevice) {
-  const COXSerialCommConfig config = MicrocontrollerConfig(4);
+  const SerialPortConfig config = MicrocontrollerConfig(4);
   EXPECT_EQ(config.port_index, 4);
   EXPECT_EQ(config.baud_rate, 9600u);
   EXPECT_EQ(config.data_bits, 8);

@@ -125,12 +125,12 @@ class SerialPortTest : public ::testing::Test {
 
   FakeDriver driver;
   FakeLines lines{driver};
-  CSerialCommPort port{lines};
-  COXSerialCommConfig config;
+  SerialPort port{lines};
+  SerialPortConfig config;
 };
 
 TEST_F(SerialPortTest, OpenRunsItsStepsInOrderAndNamesThePort) {
-  COXSerialCommException error(COXSerialCommException::kFrame, "stale");
+  SerialPortError error(SerialPortError::kFrame, "stale");
   ASSERT_TRUE(port.Open(config, &error));
 
   const std::vector<std::string> expected = {
@@ -148,7 +148,7 @@ TEST_F(SerialPortTest, OpenRunsItsStepsInOrderAndNamesThePort) {
   EXPECT_EQ(driver.timeouts, (CommTimeouts{5000, 1, 5000, 1, 5000}));
   EXPECT_TRUE(port.IsOpen());
   EXPECT_EQ(port.FileName(), "COM3");
-  EXPECT_EQ(error.cause(), COXSerialCommException::kNone);
+  EXPECT_EQ(error.cause(), SerialPortError::kNone);
   EXPECT_EQ(error.port_name(), "COM3");
 }
 
@@ -235,9 +235,9 @@ TEST_F(SerialPortTest, XoffLimitOfAHugeQueueStaysAtTheHighestLimit) {
 
 TEST_F(SerialPortTest, OpenOfAMissingPortFailsWithCauseOneAndStaysClosed) {
   config.port_index = 8;
-  COXSerialCommException error;
+  SerialPortError error;
   EXPECT_FALSE(port.Open(config, &error));
-  EXPECT_EQ(error.cause(), COXSerialCommException::kOpenFailed);
+  EXPECT_EQ(error.cause(), SerialPortError::kOpenFailed);
   EXPECT_EQ(error.port_name(), "COM9");
   EXPECT_EQ(error.detail(), "/dev/ttyUSB8 does not exist.");
   EXPECT_NE(error.Message().find("COM9"), std::string::npos);
@@ -260,7 +260,7 @@ TEST_F(SerialPortTest, OperationsOnAClosedPortDoNothing) {
   EXPECT_FALSE(port.Close());
   EXPECT_EQ(port.Read(buffer, sizeof buffer), 0u);
   EXPECT_NO_THROW(port.Write("AT\r\n"));
-  EXPECT_EQ(port.GetLineError(), COXSerialCommException::kIoError);
+  EXPECT_EQ(port.GetLineError(), SerialPortError::kIoError);
   EXPECT_EQ(port.GetBytesWaiting(), 0u);
   EXPECT_FALSE(port.SetTimeouts(100, 100));
   port.PurgeReceive();
@@ -280,7 +280,7 @@ TEST_F(SerialPortTest, ClosePurgesBothQueuesThenLetsTheDeviceGo) {
 
 TEST_F(SerialPortTest, DestroyingAnOpenPortClosesIt) {
   {
-    CSerialCommPort job_port(lines);
+    SerialPort job_port(lines);
     ASSERT_TRUE(job_port.Open(config));
     driver.calls.clear();
   }
@@ -321,8 +321,8 @@ TEST_F(SerialPortTest, BytesWaitingThrowsAPendingLineErrorOnceThenAnswersTheQueu
   try {
     port.GetBytesWaiting();
     FAIL() << "a framing error must be thrown";
-  } catch (const COXSerialCommException& e) {
-    EXPECT_EQ(e.cause(), COXSerialCommException::kFrame);
+  } catch (const SerialPortError& e) {
+    EXPECT_EQ(e.cause(), SerialPortError::kFrame);
     EXPECT_EQ(e.port_name(), "COM3");
   }
   EXPECT_EQ(port.GetBytesWaiting(), 12u);
@@ -339,9 +339,9 @@ TEST_F(SerialPortTest, ReadAnswersTheCountOrThrowsTheCause) {
   const ReadCase cases[] = {
       {"bytes", {4, true, false}, 0, -1},
       {"silent line", {0, true, false}, 0, -1},
-      {"hang-up", {0, false, true}, line_error::kFrame, COXSerialCommException::kEndOfFile},
-      {"parity error", {0, false, false}, line_error::kRxParity, COXSerialCommException::kRxParity},
-      {"failure without a line error", {0, false, false}, 0, COXSerialCommException::kNone},
+      {"hang-up", {0, false, true}, line_error::kFrame, SerialPortError::kEndOfFile},
+      {"parity error", {0, false, false}, line_error::kRxParity, SerialPortError::kRxParity},
+      {"failure without a line error", {0, false, false}, 0, SerialPortError::kNone},
   };
   OpenPort();
   for (const ReadCase& c : cases) {
@@ -355,7 +355,7 @@ TEST_F(SerialPortTest, ReadAnswersTheCountOrThrowsTheCause) {
     try {
       port.Read(buffer, sizeof buffer);
       ADD_FAILURE() << c.what << ": no exception";
-    } catch (const COXSerialCommException& e) {
+    } catch (const SerialPortError& e) {
       EXPECT_EQ(e.cause(), c.thrown_cause) << c.what;
       EXPECT_EQ(e.port_name(), "COM3") << c.what;
     }
@@ -370,12 +370,12 @@ TEST_F(SerialPortTest, WriteThrowsWhenFewerBytesWentOut) {
   try {
     port.Write("AT\r\n");
     FAIL() << "a short write must be thrown";
-  } catch (const COXSerialCommException& e) {
-    EXPECT_EQ(e.cause(), COXSerialCommException::kTxFull);
+  } catch (const SerialPortError& e) {
+    EXPECT_EQ(e.cause(), SerialPortError::kTxFull);
     EXPECT_EQ(e.port_name(), "COM3");
   }
   driver.writes.push_back({1, true, false});
-  EXPECT_THROW(port.Write("AT"), COXSerialCommException);
+  EXPECT_THROW(port.Write("AT"), SerialPortError);
 }
 
 TEST_F(SerialPortTest, WriteOfEveryByteDoesNotThrowWhateverTheLineSays) {
@@ -389,14 +389,14 @@ TEST(SerialCommExceptionTest, MessageNamesThePortAndStatesTheCause) {
   const int32_t causes[] = {0, 1, 2, 3, 7, 8, 9, 10, 11, 13, 14, 99};
   std::vector<std::string> texts;
   for (int32_t cause : causes) {
-    const std::string text = COXSerialCommException(cause, "COM4").Message();
+    const std::string text = SerialPortError(cause, "COM4").Message();
     EXPECT_NE(text.find("COM4"), std::string::npos) << text;
     for (const std::string& other : texts) {
       EXPECT_NE(text, other) << "causes " << cause << " must read differently";
     }
     texts.push_back(text);
   }
-  EXPECT_NE(COXSerialCommException(7, "COM4").Message().find("framing"), std::string::npos);
+  EXPECT_NE(SerialPortError(7, "COM4").Message().find("framing"), std::string::npos);
 }
 
 }  // namespace

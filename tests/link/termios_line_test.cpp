@@ -458,10 +458,10 @@ TEST(SerialPortOverPty, JobTalksToTheModemAndSeesItHangUp) {
   ASSERT_FALSE(pty.slave_path().empty());
   ScopedEnv com1("ORVANT_COM1", pty.slave_path());
   DeviceLines lines;
-  CSerialCommPort port(lines);
-  COXSerialCommConfig config;
+  SerialPort port(lines);
+  SerialPortConfig config;
   config.read_timeout_ms = 50;
-  COXSerialCommException error;
+  SerialPortError error;
   ASSERT_TRUE(port.Open(config, &error)) << error.Message();
   EXPECT_EQ(port.FileName(), "COM1");
   EXPECT_FALSE(port.IsPortAvailable(config)) << "the job holds the port";
@@ -477,8 +477,8 @@ TEST(SerialPortOverPty, JobTalksToTheModemAndSeesItHangUp) {
   try {
     port.Read(buffer, sizeof buffer);
     FAIL() << "a hung-up line must throw";
-  } catch (const COXSerialCommException& e) {
-    EXPECT_EQ(e.cause(), COXSerialCommException::kEndOfFile);
+  } catch (const SerialPortError& e) {
+    EXPECT_EQ(e.cause(), SerialPortError::kEndOfFile);
     EXPECT_EQ(e.port_name(), "COM1");
   }
   EXPECT_TRUE(port.IsOpen()) << "a failed read leaves the port open";

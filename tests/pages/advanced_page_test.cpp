@@ -26,8 +26,8 @@ class AdvancedPageTest : public ::testing::Test {
     sheet().identity.model = Advanced56K;
     sheet().SetActivePage(PageId::Advanced);
   }
-  CModemWizardSheet& sheet() { return modem->sheet; }
-  CModem5Page& page() { return modem->sheet.advanced_page; }
+  WizardSheet& sheet() { return modem->sheet; }
+  AdvancedPage& page() { return modem->sheet.advanced_page; }
   const AdvancedPageControls& controls() { return page().Controls(); }
   AdvancedSettings& current() { return modem->sheet.advanced.current; }
   template <class Edit>

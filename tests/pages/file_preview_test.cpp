@@ -81,7 +81,7 @@ TEST_F(FilePreviewTest, DialogFolderIsTheNearestThatExists) {
 }
 
 TEST_F(FilePreviewTest, OpenModeShowsTheSelectedFilesDescriptionReadOnly) {
-  CFilePreview preview(OpenConfigurationRequest(dir / "*.qmx"));
+  FilePreview preview(OpenConfigurationRequest(dir / "*.qmx"));
   EXPECT_TRUE(preview.DescriptionReadOnly());
   preview.OnSelectionChanged(dir / "plant.qmx");
   EXPECT_EQ(preview.Description(), "Pump station 7\r\nNorth");
@@ -94,7 +94,7 @@ TEST_F(FilePreviewTest, OpenModeShowsTheSelectedFilesDescriptionReadOnly) {
 }
 
 TEST_F(FilePreviewTest, OpenModeTakesOnlyAnExistingFile) {
-  CFilePreview preview(OpenConfigurationRequest(""));
+  FilePreview preview(OpenConfigurationRequest(""));
   EXPECT_TRUE(preview.Acceptable(dir / "plant.qmx"));
   EXPECT_FALSE(preview.Acceptable(dir / "typo.qmx"));
   EXPECT_FALSE(preview.Acceptable(dir / "sub.qmx"));
@@ -102,7 +102,7 @@ TEST_F(FilePreviewTest, OpenModeTakesOnlyAnExistingFile) {
 }
 
 TEST_F(FilePreviewTest, SaveModeStartsWithTheDescriptionAndTakesWhatIsTyped) {
-  CFilePreview preview(SaveConfigurationRequest("", "Pump station"));
+  FilePreview preview(SaveConfigurationRequest("", "Pump station"));
   EXPECT_FALSE(preview.DescriptionReadOnly());
   EXPECT_EQ(preview.Description(), "Pump station");
   preview.OnSelectionChanged(dir / "plant.qmx");  // saving shows no other file's description

@@ -101,7 +101,7 @@ TEST_F(LeasedLinePageTest, DetectingAnotherModelMovesOnToThatModelsPage) {
   Show();
   sheet.SetDetectModemDialog([this] { sheet.identity = {GeneralPurpose, 1, "Rev 2", 0}; });
   sheet.leased_line_page.OnHeaderBandClicked();
-  EXPECT_EQ(sheet.ActivePage(), PageId::Modem);
+  EXPECT_EQ(sheet.ActivePage(), PageId::GeneralModem);
 }
 
 // The leased-line write against a simulated leased-line modem.
@@ -115,7 +115,7 @@ class LeasedLineWriteTest : public ::testing::Test {
     modem->sheet.modem.written = 0;
     modem->sheet.leased_line.written = 0;
   }
-  CModemWizardSheet& sheet() { return modem->sheet; }
+  WizardSheet& sheet() { return modem->sheet; }
 
   std::unique_ptr<SimulatedSheet> modem;
 };

@@ -24,7 +24,7 @@ std::unique_ptr<SimulatedSheet> DetectedModem(int32_t model, SimulatedFaults fau
   modem->sheet.Start();
   modem->sheet.OnConfigurationLoaded();
   modem->Detected(model, model >= LeasedLine ? "Rev 2" : "Rev 3");
-  modem->sheet.SetActivePage(PageId::Modem);
+  modem->sheet.SetActivePage(PageId::GeneralModem);
   return modem;
 }
 
@@ -35,7 +35,7 @@ TEST(ModemWriteTest, EachWritableModelSaysItsConfigurationWasLoadedAndIsWritten)
     std::string loaded;
     ConfigPageId model_page;
   } cases[] = {
-      {GeneralPurpose, 8, "General Purpose Modem Configuration Loaded", ConfigPageId::Modem},
+      {GeneralPurpose, 8, "General Purpose Modem Configuration Loaded", ConfigPageId::GeneralModem},
       // first self-dial pass, general write, final self-dial pass, the profile once more
       {SelfDialing, 8 + 8 + 6 + 2, "Self-Dialing Modem Configuration Loaded",
        ConfigPageId::SelfDial},
@@ -77,7 +77,7 @@ TEST(ModemWriteTest, AFailedValidationShowsThatPageAndSendsNothing) {
   EXPECT_TRUE(modem->SentBytes().empty());
   EXPECT_EQ(modem->ui.Messages(),
             (Texts{"The following errors were found:\n\n* Rings must be between 1 and 255.\n"}));
-  EXPECT_EQ(modem->sheet.ActivePage(), PageId::Modem);
+  EXPECT_EQ(modem->sheet.ActivePage(), PageId::GeneralModem);
   EXPECT_EQ(modem->sheet.modem.written, 0);
 }
 

@@ -31,13 +31,13 @@ struct OpenPageHarness {
     sheet.open_page.SetCommandLineFile(command_line_file);
     sheet.Start();
   }
-  COpenPage& page() { return sheet.open_page; }
+  OpenPage& page() { return sheet.open_page; }
   const OpenPageControls& controls() { return sheet.open_page.Controls(); }
 
   RecordingUi ui;
   VirtualClock clock;
   NoLines lines;
-  CModemWizardSheet sheet{ui, clock, lines};
+  WizardSheet sheet{ui, clock, lines};
 };
 
 // The keys of a configuration file that matter to the open page.
@@ -349,7 +349,7 @@ TEST_F(OpenConfigurationFileTest, HandedOverFileOpensAfterAskingWhenSettingsAreN
                         Case{"edited, No", true, false, false}}) {
     SCOPED_TRACE(c.name);
     RecordingUi case_ui;
-    CModemWizardSheet case_sheet(case_ui, clock, lines);
+    WizardSheet case_sheet(case_ui, clock, lines);
     case_sheet.LoadFactoryDefaults();
     case_sheet.Start();
     case_sheet.open_page.OnModemTypeSelected(ModelDisplayName(GeneralPurpose));

@@ -66,7 +66,7 @@ TEST(Rs485DipSwitches, EveryModeAndBoxCombinationHasItsPicture) {
 
 class Rs485PageTest : public SheetFixture {
  protected:
-  CModem3Page& page() { return sheet.rs485_page; }
+  Rs485Page& page() { return sheet.rs485_page; }
   Rs485Settings& current() { return sheet.rs485.current; }
   // The person changes the page: `edit` changes the controls as the view would show them.
   template <class Edit>
@@ -185,7 +185,7 @@ class Rs485JobTest : public ::testing::Test {
     sim.sheet.rs485.current = {1, 0, kTwoWire, 1};
     BuildCommandStrings(sim.sheet);
   }
-  CModem3Page& page() { return sim.sheet.rs485_page; }
+  Rs485Page& page() { return sim.sheet.rs485_page; }
   const std::array<uint8_t, kMicrocontrollerMemorySize>& memory() {
     return sim.modem.microcontroller()->Memory();
   }

@@ -37,7 +37,7 @@ struct SelfDialHarness {
     sheet.Start();
     page().RefreshSelfDialControls();
   }
-  CModem2Page& page() { return sheet.self_dial_page; }
+  SelfDialPage& page() { return sheet.self_dial_page; }
   SelfDialSettings& current() { return sheet.self_dial.current; }
   // Walks to the self-dial page of a self-dialing modem from the open page.
   void OpenSelfDialPage(const std::string& country = "Germany") {
@@ -48,8 +48,8 @@ struct SelfDialHarness {
     ASSERT_EQ(sheet.ActivePage(), PageId::SelfDial);
   }
   // The person edits the page: `edit` changes the controls as the view would show them.
-  void Edit(const std::function<void(SelfDialControls&)>& edit) {
-    SelfDialControls shown = page().Controls();
+  void Edit(const std::function<void(SelfDialPageControls&)>& edit) {
+    SelfDialPageControls shown = page().Controls();
     edit(shown);
     page().OnSelfDialSettingChanged(shown);
   }
@@ -57,7 +57,7 @@ struct SelfDialHarness {
   RecordingUi ui;
   VirtualClock clock;
   NoLines lines;
-  CModemWizardSheet sheet{ui, clock, lines};
+  WizardSheet sheet{ui, clock, lines};
 };
 
 class SelfDialPageTest : public ::testing::Test, public SelfDialHarness {};
@@ -126,7 +126,7 @@ TEST_F(SelfDialPageTest, ClearingTheFirstNumberClearsTheSecondAndTheDialOrder) {
   current().second_phone_number = "5555678";
   current().dial_order = "Alternate Between 1st and 2nd";
   page().RefreshSelfDialControls();
-  Edit([](SelfDialControls& shown) { shown.first_phone_number.clear(); });
+  Edit([](SelfDialPageControls& shown) { shown.first_phone_number.clear(); });
   EXPECT_EQ(current().second_phone_number, "");
   EXPECT_EQ(current().dial_order, "First Number Only");
   EXPECT_EQ(page().Controls().dial_order.SelectedText(), "First Number Only");
@@ -145,7 +145,7 @@ TEST_F(SelfDialPageTest, DelaysShowInSecondsAndMinutesAndStoreTenths) {
   page().RefreshSelfDialControls();
   EXPECT_EQ(page().Controls().send_id_delay, "2");
   EXPECT_EQ(page().Controls().retry_delay, "2");
-  Edit([](SelfDialControls& shown) {
+  Edit([](SelfDialPageControls& shown) {
     shown.send_id_delay = "2.3";
     shown.resend_id_delay = "6553.5";
     shown.retry_delay = "1.55";
@@ -160,33 +160,33 @@ TEST_F(SelfDialPageTest, DelaysShowInSecondsAndMinutesAndStoreTenths) {
 TEST_F(SelfDialPageTest, AMinuteValueThatDecimalsCannotShowSurvivesOtherEdits) {
   current().retry_delay = 1001;  // 1.66833... minutes, from a file
   page().RefreshSelfDialControls();
-  Edit([](SelfDialControls& shown) { shown.id_message = "PLANT 7"; });
+  Edit([](SelfDialPageControls& shown) { shown.id_message = "PLANT 7"; });
   EXPECT_EQ(current().retry_delay, 1001);
 }
 
 TEST_F(SelfDialPageTest, ARefusedFieldIsReportedAndTheStoredValueStays) {
   struct Case {
-    std::function<void(SelfDialControls&)> type;
+    std::function<void(SelfDialPageControls&)> type;
     std::string message;
   };
   const std::string long_text(33, '5');
   const std::vector<Case> cases = {
-      {[&](SelfDialControls& s) { s.first_phone_number = long_text; },
+      {[&](SelfDialPageControls& s) { s.first_phone_number = long_text; },
        "Please enter no more than 32 characters."},
-      {[&](SelfDialControls& s) { s.id_message = long_text; },
+      {[&](SelfDialPageControls& s) { s.id_message = long_text; },
        "Please enter no more than 32 characters."},
-      {[](SelfDialControls& s) { s.send_id_delay = "0.9"; },
+      {[](SelfDialPageControls& s) { s.send_id_delay = "0.9"; },
        "Please enter a number between 1 and 6553.5."},
-      {[](SelfDialControls& s) { s.resend_id_delay = "6553.51"; },
+      {[](SelfDialPageControls& s) { s.resend_id_delay = "6553.51"; },
        "Please enter a number between 1 and 6553.5."},
-      {[](SelfDialControls& s) { s.send_id_delay = "two"; }, "Please enter a number."},
-      {[](SelfDialControls& s) { s.resend_id_count = "0"; },
+      {[](SelfDialPageControls& s) { s.send_id_delay = "two"; }, "Please enter a number."},
+      {[](SelfDialPageControls& s) { s.resend_id_count = "0"; },
        "Please enter an integer between 1 and 255."},
-      {[](SelfDialControls& s) { s.resend_id_count = "2.5"; }, "Please enter an integer."},
-      {[](SelfDialControls& s) { s.retry_count = "256"; },
+      {[](SelfDialPageControls& s) { s.resend_id_count = "2.5"; }, "Please enter an integer."},
+      {[](SelfDialPageControls& s) { s.retry_count = "256"; },
        "Please enter an integer between 0 and 255."},
-      {[](SelfDialControls& s) { s.retry_count = ""; }, "Please enter an integer."},
-      {[](SelfDialControls& s) { s.retry_delay = "100.01"; },
+      {[](SelfDialPageControls& s) { s.retry_count = ""; }, "Please enter an integer."},
+      {[](SelfDialPageControls& s) { s.retry_delay = "100.01"; },
        "Please enter a number between 1 and 100."},
   };
   for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST_F(SelfDialPageTest, ARefusedFieldIsReportedAndTheStoredValueStays) {
     ui.events.clear();
     page().RefreshSelfDialControls();
     const SelfDialSettings before = current();
-    const SelfDialControls shown_before = page().Controls();
+    const SelfDialPageControls shown_before = page().Controls();
     Edit(c.type);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(current(), before);
@@ -205,17 +205,17 @@ TEST_F(SelfDialPageTest, ARefusedFieldIsReportedAndTheStoredValueStays) {
 }
 
 TEST_F(SelfDialPageTest, PhoneNumbersAreStoredInCapitals) {
-  Edit([](SelfDialControls& shown) { shown.first_phone_number = "9w5551234"; });
+  Edit([](SelfDialPageControls& shown) { shown.first_phone_number = "9w5551234"; });
   EXPECT_EQ(current().first_phone_number, "9W5551234");
 }
 
 TEST_F(SelfDialPageTest, ARevision3ModemTakes31DigitsFromTheFirstEditOn) {
   sheet.identity.revision = "rev 3";
   const std::string digits_32(32, '1');
-  Edit([&](SelfDialControls& shown) { shown.first_phone_number = digits_32; });
+  Edit([&](SelfDialPageControls& shown) { shown.first_phone_number = digits_32; });
   EXPECT_TRUE(ui.Messages().empty());
   EXPECT_EQ(page().Controls().limits.phone_max_length, 31);
-  Edit([&](SelfDialControls& shown) { shown.second_phone_number = digits_32; });
+  Edit([&](SelfDialPageControls& shown) { shown.second_phone_number = digits_32; });
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Please enter no more than 31 characters."});
 }
 
@@ -238,7 +238,7 @@ TEST_F(SelfDialPageTest, CountryRetryLimitsActWhenThePageIsLeftNotOnTheEdit) {
     SCOPED_TRACE(std::string(c.country) + " " + c.retry_count + " " + c.retry_delay);
     SelfDialHarness test;
     test.OpenSelfDialPage(c.country);
-    test.Edit([&](SelfDialControls& shown) {
+    test.Edit([&](SelfDialPageControls& shown) {
       shown.retry_count = c.retry_count;
       shown.retry_delay = c.retry_delay;
     });
@@ -275,7 +275,7 @@ TEST_F(SelfDialPageTest, AnotherCountryDropsTheRetryLimitsOfTheFormerOne) {
 
 TEST_F(SelfDialPageTest, BackFromThePageChecksTheCountryLimitsToo) {
   OpenSelfDialPage("Australia");
-  Edit([](SelfDialControls& shown) { shown.retry_count = "3"; });
+  Edit([](SelfDialPageControls& shown) { shown.retry_count = "3"; });
   EXPECT_FALSE(sheet.Back());
   EXPECT_EQ(sheet.ActivePage(), PageId::SelfDial);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Please enter an integer between 0 and 2."});
@@ -283,7 +283,7 @@ TEST_F(SelfDialPageTest, BackFromThePageChecksTheCountryLimitsToo) {
 
 TEST_F(SelfDialPageTest, PickingAnAcknowledgementChecksTheCountryLimitsAndStillTakesThePick) {
   OpenSelfDialPage("Australia");
-  Edit([](SelfDialControls& shown) { shown.retry_count = "5"; });
+  Edit([](SelfDialPageControls& shown) { shown.retry_count = "5"; });
   page().RefreshSelfDialControls();  // the page is shown again: the country narrows the limits
   page().OnAckSelected(page().Controls(), 1);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Please enter an integer between 0 and 2."});
@@ -471,7 +471,7 @@ TEST(MemoryDumpReadBack, ACutOffDumpIsReportedAndNothingIsTaken) {
     VirtualClock clock;
     ScriptedModem modem(clock);
     ScriptedLines lines(modem);
-    CModemWizardSheet sheet(ui, clock, lines);
+    WizardSheet sheet(ui, clock, lines);
     sheet.LoadFactoryDefaults();
     modem.Answer("@", confirmation, 20);
     modem.Answer("M", "M=0014001404B00102\r\n", 20);
@@ -543,7 +543,7 @@ class SelfDialJobTest : public ::testing::Test {
     sim.sheet.com.current.parity = "Even";
     BuildCommandStrings(sim.sheet);
   }
-  CModem2Page& page() { return sim.sheet.self_dial_page; }
+  SelfDialPage& page() { return sim.sheet.self_dial_page; }
   const CommandSlots& slots() { return sim.sheet.command_slots; }
   const SimulatedMicrocontroller& microcontroller() { return *sim.modem.microcontroller(); }
 

@@ -163,7 +163,7 @@ TEST(WritePageWriteTest, ADetectionFromTheHeaderBandTidiesTheModelPagesBeforeThe
   ASSERT_TRUE(sim.sheet.write_page.Controls().write_enabled);
   EXPECT_EQ(sim.sheet.modem.current.disable_command_echo, 1);
   EXPECT_EQ(sim.sheet.modem.current.flow_control, "None");
-  EXPECT_EQ(sim.sheet.modem_page.Controls().flow_control.SelectedText(), "None");
+  EXPECT_EQ(sim.sheet.general_modem_page.Controls().flow_control.SelectedText(), "None");
 
   sim.modem.ClearLog();
   EXPECT_TRUE(sim.sheet.write_page.OnWriteConfiguration());

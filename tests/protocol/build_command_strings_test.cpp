@@ -20,19 +20,18 @@ const std::string kEmptyAckString = "K00" + kZeros32 + "00";
 
 struct ModelCase {
   std::string name;
-  std::function<void(CModemWizardSheet&)> configure;
+  std::function<void(WizardSheet&)> configure;
   CommandSlots expected;
 };
 
-void SetIdentity(CModemWizardSheet& sheet, int32_t model, const std::string& revision,
-                 int32_t firmware) {
+void SetIdentity(WizardSheet& sheet, int32_t model, const std::string& revision, int32_t firmware) {
   sheet.identity.model = model;
   sheet.identity.detected = 1;
   sheet.identity.revision = revision;
   sheet.identity.firmware = firmware;
 }
 
-void SetCom(CModemWizardSheet& sheet, const std::string& baud, const std::string& data,
+void SetCom(WizardSheet& sheet, const std::string& baud, const std::string& data,
             const std::string& parity, const std::string& stop) {
   sheet.com.current.baud_rate = baud;
   sheet.com.current.data_bits = data;
@@ -43,7 +42,7 @@ void SetCom(CModemWizardSheet& sheet, const std::string& baud, const std::string
 std::vector<ModelCase> ModelCases() {
   return {
       {"general purpose, Rev 1",
-       [](CModemWizardSheet& sheet) {
+       [](WizardSheet& sheet) {
          SetIdentity(sheet, GeneralPurpose, "Rev 1", 0);
          sheet.modem.current.auto_detect_maximum = "33600";
          sheet.modem.current.user_command = "S7=60";
@@ -66,7 +65,7 @@ std::vector<ModelCase> ModelCases() {
            .rs485_setup_first_pass = "C000016020018",
        }},
       {"self-dialing, Rev 2, V1.06",
-       [](CModemWizardSheet& sheet) {
+       [](WizardSheet& sheet) {
          SetIdentity(sheet, SelfDialing, "Rev 2", 0x0106);
          SetCom(sheet, "19200", "8", "None", "1");
          ModemSettings& modem = sheet.modem.current;
@@ -107,7 +106,7 @@ std::vector<ModelCase> ModelCases() {
            .rs485_setup_first_pass = "C0000160400001A",
        }},
       {"RS485 port, Rev 3, V1.03",
-       [](CModemWizardSheet& sheet) {
+       [](WizardSheet& sheet) {
          SetIdentity(sheet, Rs485Port, "Rev 3", 0x0103);
          SetCom(sheet, "9600", "7", "Even", "1");
          sheet.modem.current.flow_control = "None";
@@ -135,7 +134,7 @@ std::vector<ModelCase> ModelCases() {
            .rs485_setup_first_pass = "C02031602070024",
        }},
       {"leased line, firmware not read",
-       [](CModemWizardSheet& sheet) {
+       [](WizardSheet& sheet) {
          SetIdentity(sheet, LeasedLine, "", 0);
          SetCom(sheet, "38400", "8", "Even", "1");
          sheet.modem.current.save_power = 1;
@@ -159,7 +158,7 @@ std::vector<ModelCase> ModelCases() {
            .rs485_setup_first_pass = "C00001605021D",
        }},
       {"advanced 56K, Version 1.28b",
-       [](CModemWizardSheet& sheet) {
+       [](WizardSheet& sheet) {
          SetIdentity(sheet, Advanced56K, "Version 1.28b", 0x0106);
          SetCom(sheet, "57600", "8", "None", "1");
          sheet.modem.current.auto_detect_speed = 0;
@@ -220,7 +219,7 @@ TEST_F(BuildCommandStringsTest, ChangesNothingButTheSlots) {
   const SelfDialSettings self_dial = sheet.self_dial.current;
   const Rs485Settings rs485 = sheet.rs485.current;
   const ModemIdentity identity = sheet.identity;
-  const PageFlags flags = sheet.Flags(ConfigPageId::Modem);
+  const PageFlags flags = sheet.Flags(ConfigPageId::GeneralModem);
 
   BuildCommandStrings(sheet);
 
@@ -230,8 +229,8 @@ TEST_F(BuildCommandStringsTest, ChangesNothingButTheSlots) {
   EXPECT_EQ(sheet.self_dial.current, self_dial);
   EXPECT_EQ(sheet.rs485.current, rs485);
   EXPECT_EQ(sheet.identity, identity);
-  EXPECT_EQ(sheet.Flags(ConfigPageId::Modem).written, flags.written);
-  EXPECT_EQ(sheet.Flags(ConfigPageId::Modem).saved, flags.saved);
+  EXPECT_EQ(sheet.Flags(ConfigPageId::GeneralModem).written, flags.written);
+  EXPECT_EQ(sheet.Flags(ConfigPageId::GeneralModem).saved, flags.saved);
   EXPECT_TRUE(ui.events.empty());
 }
 

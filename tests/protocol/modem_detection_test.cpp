@@ -192,7 +192,7 @@ Outcome Detect(const FarEnd& far) {
     modem.ClearLog();
   }
 
-  CModemWizardSheet sheet(ui, clock, lines);
+  WizardSheet sheet(ui, clock, lines);
   sheet.LoadFactoryDefaults();
   sheet.com.current = {kModemPort, "19200", "Even", "7", "2", "Hardware (RTS/CTS)"};
   sheet.identity = {Advanced56K, 1, "Rev 3", 0x0106};  // what an earlier run found

@@ -150,7 +150,7 @@ TEST_F(SimulatedLinesTest, LineSettingsStayWithTheDriverBetweenOpens) {
 TEST_F(SimulatedLinesTest, PortOpenedForMicrocontrollerWorkReachesIt) {
   SimulatedModem self_dial(SimulatedModemVariant{2});
   SimulatedLines self_dial_lines(self_dial, clock);
-  CSerialCommPort port(self_dial_lines);
+  SerialPort port(self_dial_lines);
   ASSERT_TRUE(port.Open(MicrocontrollerConfig(0)));
   port.Write("+++");
   clock.Sleep(1200);
@@ -187,9 +187,9 @@ TEST_F(DroppedLineTest, ReadsAndWritesFailAndTheDeviceIsGone) {
 }
 
 TEST_F(DroppedLineTest, PortReportsTheFailedWrite) {
-  CSerialCommPort port(lines);
+  SerialPort port(lines);
   ASSERT_TRUE(port.Open(MicrocontrollerConfig(0)));
-  EXPECT_THROW(port.Write("ATI3\r\n"), COXSerialCommException);
+  EXPECT_THROW(port.Write("ATI3\r\n"), SerialPortError);
 }
 
 // --- the wizard's jobs against every model ----------------------------------------------------
@@ -323,7 +323,7 @@ TEST(WizardJobTest, LateAnswerIsFoundAtTheFrontOfTheNextStepsReply) {
   SimulatedModem modem(SimulatedModemVariant{2}, faults);
   SimulatedLines lines(modem, clock);
   RecordingUi ui;
-  CSerialCommPort port(lines);
+  SerialPort port(lines);
   ASSERT_TRUE(port.Open(MicrocontrollerConfig(0)));
   port.Write("+++");
   clock.Sleep(1200);

@@ -25,7 +25,7 @@ class SheetFixture : public ::testing::Test {
   RecordingUi ui;
   VirtualClock clock;
   NoLines lines;
-  CModemWizardSheet sheet;
+  WizardSheet sheet;
 };
 
 }  // namespace orvant::testing

@@ -71,7 +71,7 @@ struct SimulatedSheet {
   VirtualClock clock;
   SimulatedModem modem;
   SimulatedLines lines;
-  CModemWizardSheet sheet;
+  WizardSheet sheet;
 };
 
 }  // namespace orvant::testing

@@ -40,7 +40,7 @@ struct Bench {
   VirtualClock clock;
   SimulatedModem modem;
   SimulatedLines lines{modem, clock};
-  CModemWizardSheet sheet{ui, clock, lines};
+  WizardSheet sheet{ui, clock, lines};
   DetectModemDialog dialog{sheet};
 };
 

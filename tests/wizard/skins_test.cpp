@@ -207,10 +207,10 @@ TEST(SkinsFileTest, ApplyPendingIsTakenOnce) {
 
 TEST(SkinsFileTest, PagesWearTheirOwnSkins) {
   const std::pair<PageId, SkinOwner> cases[] = {
-      {PageId::Open, SkinOwner::Open},         {PageId::Com, SkinOwner::Com},
-      {PageId::SelfDial, SkinOwner::Modem2},   {PageId::Rs485, SkinOwner::Modem3},
-      {PageId::LeasedLine, SkinOwner::Modem4}, {PageId::Advanced, SkinOwner::Modem5},
-      {PageId::Modem, SkinOwner::Modem1},      {PageId::Write, SkinOwner::Write}};
+      {PageId::Open, SkinOwner::Open},           {PageId::Com, SkinOwner::Com},
+      {PageId::SelfDial, SkinOwner::Modem2},     {PageId::Rs485, SkinOwner::Modem3},
+      {PageId::LeasedLine, SkinOwner::Modem4},   {PageId::Advanced, SkinOwner::Modem5},
+      {PageId::GeneralModem, SkinOwner::Modem1}, {PageId::Write, SkinOwner::Write}};
   for (const auto& [page, owner] : cases) {
     EXPECT_EQ(SkinOwnerOf(page), owner) << static_cast<int>(page);
   }

@@ -37,15 +37,18 @@ TEST_P(ModelPathTest, NextVisitsTheModelsPagesOnly) {
 INSTANTIATE_TEST_SUITE_P(
     EveryModel, ModelPathTest,
     ::testing::Values(
-        PathCase{GeneralPurpose, {PageId::Open, PageId::Com, PageId::Modem, PageId::Write}},
-        PathCase{SelfDialing,
-                 {PageId::Open, PageId::Com, PageId::SelfDial, PageId::Modem, PageId::Write}},
+        PathCase{GeneralPurpose, {PageId::Open, PageId::Com, PageId::GeneralModem, PageId::Write}},
+        PathCase{
+            SelfDialing,
+            {PageId::Open, PageId::Com, PageId::SelfDial, PageId::GeneralModem, PageId::Write}},
         PathCase{Rs485Port,
-                 {PageId::Open, PageId::Com, PageId::Rs485, PageId::Modem, PageId::Write}},
-        PathCase{LeasedLine,
-                 {PageId::Open, PageId::Com, PageId::LeasedLine, PageId::Modem, PageId::Write}},
-        PathCase{Advanced56K,
-                 {PageId::Open, PageId::Com, PageId::Advanced, PageId::Modem, PageId::Write}}));
+                 {PageId::Open, PageId::Com, PageId::Rs485, PageId::GeneralModem, PageId::Write}},
+        PathCase{
+            LeasedLine,
+            {PageId::Open, PageId::Com, PageId::LeasedLine, PageId::GeneralModem, PageId::Write}},
+        PathCase{
+            Advanced56K,
+            {PageId::Open, PageId::Com, PageId::Advanced, PageId::GeneralModem, PageId::Write}}));
 
 TEST_F(WizardNavigationTest, ModelZeroPastTheComPageShowsAllFourModelPages) {
   // A loaded file named no known model while the open page's list still shows a model name:
@@ -54,14 +57,14 @@ TEST_F(WizardNavigationTest, ModelZeroPastTheComPageShowsAllFourModelPages) {
   sheet.identity.model = NoModel;
   EXPECT_EQ(WalkForward(), (std::vector<PageId>{PageId::Open, PageId::Com, PageId::SelfDial,
                                                 PageId::Rs485, PageId::LeasedLine, PageId::Advanced,
-                                                PageId::Modem, PageId::Write}));
+                                                PageId::GeneralModem, PageId::Write}));
 }
 
 TEST_F(WizardNavigationTest, BackFromTheModemPageOfALeasedLineModemReturnsToTheLeasedLinePage) {
   ChooseModel(LeasedLine);
   WalkForward();
   ASSERT_TRUE(sheet.Back());
-  EXPECT_EQ(sheet.ActivePage(), PageId::Modem);
+  EXPECT_EQ(sheet.ActivePage(), PageId::GeneralModem);
   ASSERT_TRUE(sheet.Back());
   EXPECT_EQ(sheet.ActivePage(), PageId::LeasedLine);
   ASSERT_TRUE(sheet.Back());
@@ -85,7 +88,7 @@ TEST_F(WizardNavigationTest, FirstActivationSetsTheShownFlagOfConfigurationPages
   WalkForward();
   EXPECT_EQ(sheet.ShownFlag(ConfigPageId::Com), 1);
   EXPECT_EQ(sheet.ShownFlag(ConfigPageId::SelfDial), 1);
-  EXPECT_EQ(sheet.ShownFlag(ConfigPageId::Modem), 1);
+  EXPECT_EQ(sheet.ShownFlag(ConfigPageId::GeneralModem), 1);
   EXPECT_EQ(sheet.ShownFlag(ConfigPageId::Rs485), 0);
   EXPECT_EQ(sheet.ShownFlag(ConfigPageId::LeasedLine), 0);
 }
@@ -94,7 +97,7 @@ TEST_F(WizardNavigationTest, NextStopsOnTheFirstShownPageThatFailsItsValidation)
   ChooseModel(SelfDialing);
   WalkForward();  // open, COM, self-dial, modem, write
   sheet.Back();   // to the general modem page
-  ASSERT_EQ(sheet.ActivePage(), PageId::Modem);
+  ASSERT_EQ(sheet.ActivePage(), PageId::GeneralModem);
   sheet.com.current.baud_rate = "1200";  // not a speed the self-dial microcontroller takes
 
   EXPECT_TRUE(sheet.Next());
@@ -138,7 +141,7 @@ TEST_F(WizardNavigationTest, ComPageNextWithAChosenModelDoesNotDetect) {
   sheet.Next();
   sheet.Next();
   EXPECT_EQ(detections, 0);
-  EXPECT_EQ(sheet.ActivePage(), PageId::Modem);
+  EXPECT_EQ(sheet.ActivePage(), PageId::GeneralModem);
 }
 
 struct DetectionJumpCase {
@@ -164,14 +167,14 @@ TEST_P(HeaderBandDetectionTest, LandsOnTheDetectedModelsPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     ModelPages, HeaderBandDetectionTest,
-    ::testing::Values(DetectionJumpCase{PageId::SelfDial, GeneralPurpose, PageId::Modem},
+    ::testing::Values(DetectionJumpCase{PageId::SelfDial, GeneralPurpose, PageId::GeneralModem},
                       DetectionJumpCase{PageId::SelfDial, Rs485Port, PageId::Rs485},
                       DetectionJumpCase{PageId::SelfDial, Advanced56K, PageId::Advanced},
                       DetectionJumpCase{PageId::SelfDial, SelfDialing, PageId::SelfDial},
                       DetectionJumpCase{PageId::Rs485, SelfDialing, PageId::SelfDial},
                       DetectionJumpCase{PageId::LeasedLine, LeasedLine, PageId::LeasedLine},
                       DetectionJumpCase{PageId::Advanced, LeasedLine, PageId::LeasedLine},
-                      DetectionJumpCase{PageId::Rs485, GeneralPurpose, PageId::Modem}));
+                      DetectionJumpCase{PageId::Rs485, GeneralPurpose, PageId::GeneralModem}));
 
 TEST_F(WizardNavigationTest, ModelPagesStayPutWhenTheDetectionFoundNothing) {
   sheet.SetActivePage(PageId::Rs485);

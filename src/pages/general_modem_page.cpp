@@ -1,4 +1,4 @@
-#include "pages/modem_page.h"
+#include "pages/general_modem_page.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,8 +148,8 @@ int AtCommandSettleMs(uint32_t baud_rate) {
   return kSettingSettleMs + kSlowLineAllowanceMs * static_cast<int>(SlowLineFactor(baud_rate));
 }
 
-COXSerialCommConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits) {
-  COXSerialCommConfig config = ConfigFromComSettings(com);
+SerialPortConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits) {
+  SerialPortConfig config = ConfigFromComSettings(com);
   if (force_8n1_when_8_bits && config.data_bits == 8) {
     config.parity = 0;     // none
     config.stop_bits = 0;  // one
@@ -168,18 +168,18 @@ std::string SingleLineText(std::string_view text) {
   return single;
 }
 
-void CModemPage::OnFirstActivation() {
+void GeneralModemPage::OnFirstActivation() {
   FillModemLists();
   RefreshModemControls();
 }
 
-void CModemPage::OnActivate() {
+void GeneralModemPage::OnActivate() {
   WizardPage::OnActivate();
   FillModemLists();
   RefreshModemControls();
 }
 
-void CModemPage::FillModemLists() {
+void GeneralModemPage::FillModemLists() {
   if (controls_.rings.entries.empty()) {
     controls_.rings = RingsList();
     controls_.save_power_seconds = SavePowerSecondsList();
@@ -189,7 +189,7 @@ void CModemPage::FillModemLists() {
   controls_.fixed_speed = SpeedList(sheet_.identity);
 }
 
-void CModemPage::RefreshModemControls() {
+void GeneralModemPage::RefreshModemControls() {
   if (controls_.rings.entries.empty()) {
     FillModemLists();
   }
@@ -209,7 +209,7 @@ void CModemPage::RefreshModemControls() {
   controls_.save_power_seconds.SelectByText(modem.save_power_seconds);
 }
 
-void CModemPage::ShowStoredValues() {
+void GeneralModemPage::ShowStoredValues() {
   const ModemSettings& modem = sheet_.modem.current;
   controls_.phone_number_1 = sheet_.self_dial.current.first_phone_number;
   controls_.rings.selected =
@@ -226,7 +226,7 @@ void CModemPage::ShowStoredValues() {
   controls_.fixed_speed_checked = modem.auto_detect_speed == 0;
 }
 
-void CModemPage::DecideEnabled() {
+void GeneralModemPage::DecideEnabled() {
   const int32_t model = sheet_.identity.model;
   const bool rs485_port_in_use =
       model == Rs485Port && sheet_.rs485.current.mode != res::Text(ids::kRs485ModeDisabled);
@@ -245,7 +245,7 @@ void CModemPage::DecideEnabled() {
 
 // The port microcontroller of an RS485/RS422 modem needs the echo one way or the other and no
 // flow control while its port is in use; what a file held gives way.
-void CModemPage::ApplyRs485PortRules() {
+void GeneralModemPage::ApplyRs485PortRules() {
   if (sheet_.identity.model != Rs485Port) {
     return;
   }
@@ -269,18 +269,18 @@ void CModemPage::ApplyRs485PortRules() {
 
 // A speed the list does not offer (a shorter list for this model, or a file's value) is
 // replaced by "9600" in the configuration itself.
-void CModemPage::SelectStoredSpeeds() {
+void GeneralModemPage::SelectStoredSpeeds() {
   ModemSettings& modem = sheet_.modem.current;
   SelectSpeedOrFallback(controls_.auto_detect_maximum, modem.auto_detect_maximum);
   SelectSpeedOrFallback(controls_.fixed_speed, modem.fixed_speed);
 }
 
-void CModemPage::OnModemSettingChanged(const ModemPageControls& shown) {
+void GeneralModemPage::OnModemSettingChanged(const GeneralModemPageControls& shown) {
   controls_ = shown;
   CommitShownSettings();
 }
 
-void CModemPage::CommitShownSettings() {
+void GeneralModemPage::CommitShownSettings() {
   sheet_.self_dial.current.first_phone_number = UpperCase(SingleLineText(controls_.phone_number_1));
   ModemSettings& modem = sheet_.modem.current;
   modem.auto_answer = controls_.auto_answer ? 1 : 0;
@@ -306,25 +306,25 @@ void CModemPage::CommitShownSettings() {
   RefreshModemControls();
 }
 
-void CModemPage::OnSpeedModeClicked(SpeedButton clicked) {
+void GeneralModemPage::OnSpeedModeClicked(SpeedButton clicked) {
   controls_.auto_speed_checked = clicked == SpeedButton::AutoDetect;
   controls_.fixed_speed_checked = clicked == SpeedButton::Fixed;
   CommitShownSettings();
 }
 
-void CModemPage::OnRestoreModemDefaults() {
+void GeneralModemPage::OnRestoreModemDefaults() {
   sheet_.modem.RestoreFactoryDefaults();
   RefreshModemControls();
   sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
 }
 
-void CModemPage::AfterDetection() {
+void GeneralModemPage::AfterDetection() {
   FillModemLists();
   RefreshModemControls();
   CommitShownSettings();
 }
 
-bool CModemPage::ValidateModemPage() {
+bool GeneralModemPage::ValidateModemPage() {
   ValidationReport report;
   ModemSettings& modem = sheet_.modem.current;
   const ModemIdentity& identity = sheet_.identity;
@@ -353,8 +353,8 @@ bool CModemPage::ValidateModemPage() {
   return report.ShowIfFailed(sheet_.ui());
 }
 
-bool CModemPage::WriteModemConfiguration(bool profile_only) {
-  const COXSerialCommConfig config =
+bool GeneralModemPage::WriteModemConfiguration(bool profile_only) {
+  const SerialPortConfig config =
       AtJobPortConfig(sheet_.com.current, IsLeasedLineOr56k(sheet_.identity.model));
   const int allowance = kSlowLineAllowanceMs * static_cast<int>(SlowLineFactor(config.baud_rate));
   const int setting_settle = kSettingSettleMs + allowance;
@@ -385,7 +385,7 @@ bool CModemPage::WriteModemConfiguration(bool profile_only) {
   return job.Succeeded();
 }
 
-bool CModemPage::WriteGeneralPurposeModemConfiguration() {
+bool GeneralModemPage::WriteGeneralPurposeModemConfiguration() {
   if (!WriteModemConfiguration(false)) {
     return false;
   }

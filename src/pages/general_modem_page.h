@@ -17,7 +17,7 @@ class ModemJob;
 
 // What the general modem page's controls show: the check boxes, the drop-down lists with what
 // is enabled, the speed-mode button pair, the two edits and the header band (1004).
-struct ModemPageControls {
+struct GeneralModemPageControls {
   std::string phone_number_1;  // edit 1016: the self-dial page's first number
   bool auto_answer = false;    // 1134
   ListControl rings;           // 1090: "1" ... "255"
@@ -45,7 +45,7 @@ struct ModemPageControls {
   bool fixed_speed_enabled = true;
   std::string user_command;  // edit 1104
   HeaderBand band;
-  bool operator==(const ModemPageControls&) const = default;
+  bool operator==(const GeneralModemPageControls&) const = default;
 };
 
 // The two buttons of the speed-mode pair.
@@ -53,12 +53,12 @@ enum class SpeedButton { AutoDetect, Fixed };
 
 // The general modem page: the AT settings every model has, and the AT write sequence that is
 // the whole write of a general-purpose modem and a part of every other model's write.
-class CModemPage : public WizardPage {
+class GeneralModemPage : public WizardPage {
  public:
-  explicit CModemPage(WizardPages& sheet) : WizardPage(sheet, PageId::Modem) {}
+  explicit GeneralModemPage(WizardPages& sheet) : WizardPage(sheet, PageId::GeneralModem) {}
 
   // What the view draws.
-  const ModemPageControls& Controls() const { return controls_; }
+  const GeneralModemPageControls& Controls() const { return controls_; }
 
   void OnFirstActivation() override;
   void OnActivate() override;
@@ -71,7 +71,7 @@ class CModemPage : public WizardPage {
   // corrects the current configuration to what the page shows.
   void RefreshModemControls();
   // The person changed a control: the controls as the view now shows them.
-  void OnModemSettingChanged(const ModemPageControls& shown);
+  void OnModemSettingChanged(const GeneralModemPageControls& shown);
   // A click on one of the two speed-mode buttons: that mode becomes the chosen one.
   void OnSpeedModeClicked(SpeedButton clicked);
   void OnRestoreModemDefaults();
@@ -103,7 +103,7 @@ class CModemPage : public WizardPage {
   void SelectStoredSpeeds();
   void CommitShownSettings();
 
-  ModemPageControls controls_;
+  GeneralModemPageControls controls_;
 };
 
 // --- shared by the AT jobs of the general, leased-line and advanced pages -------------------
@@ -120,7 +120,7 @@ int AtCommandSettleMs(uint32_t baud_rate);
 // The port settings of an AT job from the user's COM settings. With force_8n1_when_8_bits (the
 // leased-line and advanced 56K modems) 8 data bits always go with no parity and one stop bit,
 // whatever the COM page says.
-COXSerialCommConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits);
+SerialPortConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits);
 
 // The text of a single-line field without carriage returns and line feeds: a line break typed
 // or pasted into a phone number, a password or a user command would end the AT line early

@@ -12,11 +12,11 @@ namespace orvant::gui {
 
 // The general modem page: basic and advanced AT settings, the modem-to-modem speed with its
 // two-button mode pair, phone number 1 and the user command.
-class ModemPageView : public PageView {
+class GeneralModemPageView : public PageView {
   Q_OBJECT
 
  public:
-  ModemPageView(CModemWizardSheet& sheet, QWidget* parent = nullptr);
+  GeneralModemPageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
  private:

@@ -22,26 +22,26 @@ const Entries kShortSpeeds = {"300",   "1200",  "2400",  "4800", "9600",
 const Entries kLongSpeeds = {"300",   "1200",  "2400",  "4800",  "9600",  "14400", "19200", "28800",
                              "33600", "36000", "40000", "44000", "48000", "52000", "56000"};
 
-class ModemPageTest : public SheetFixture {
+class GeneralModemPageTest : public SheetFixture {
  protected:
   // Shows the general modem page for a model and revision as activation does.
-  const ModemPageControls& ShowFor(int32_t model, const std::string& revision = "Rev 2") {
+  const GeneralModemPageControls& ShowFor(int32_t model, const std::string& revision = "Rev 2") {
     sheet.identity.model = model;
     sheet.identity.revision = revision;
-    sheet.SetActivePage(PageId::Modem);
-    return sheet.modem_page.Controls();
+    sheet.SetActivePage(PageId::GeneralModem);
+    return sheet.general_modem_page.Controls();
   }
   // The person changes something on the page.
   template <class Edit>
   void Change(Edit edit) {
-    ModemPageControls shown = sheet.modem_page.Controls();
+    GeneralModemPageControls shown = sheet.general_modem_page.Controls();
     edit(shown);
-    sheet.modem_page.OnModemSettingChanged(shown);
+    sheet.general_modem_page.OnModemSettingChanged(shown);
   }
   const ModemSettings& current() const { return sheet.modem.current; }
 };
 
-TEST_F(ModemPageTest, ListsFollowTheModelAndRevision) {
+TEST_F(GeneralModemPageTest, ListsFollowTheModelAndRevision) {
   struct Case {
     int32_t model;
     std::string revision;
@@ -61,7 +61,7 @@ TEST_F(ModemPageTest, ListsFollowTheModelAndRevision) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "model " << c.model << " " << c.revision);
-    const ModemPageControls& controls = ShowFor(c.model, c.revision);
+    const GeneralModemPageControls& controls = ShowFor(c.model, c.revision);
     EXPECT_EQ(controls.flow_control.entries, c.flow);
     EXPECT_EQ(controls.auto_detect_maximum.entries, c.speeds);
     EXPECT_EQ(controls.fixed_speed.entries, c.speeds);
@@ -75,8 +75,8 @@ TEST_F(ModemPageTest, ListsFollowTheModelAndRevision) {
   EXPECT_EQ(seconds.back(), "255");
 }
 
-TEST_F(ModemPageTest, FactoryValuesShowAsStoredAndEnableByTheirSwitches) {
-  const ModemPageControls& controls = ShowFor(Advanced56K);
+TEST_F(GeneralModemPageTest, FactoryValuesShowAsStoredAndEnableByTheirSwitches) {
+  const GeneralModemPageControls& controls = ShowFor(Advanced56K);
   EXPECT_TRUE(controls.auto_answer);
   EXPECT_EQ(controls.rings.SelectedText(), "1");
   EXPECT_TRUE(controls.rings_enabled);
@@ -95,7 +95,7 @@ TEST_F(ModemPageTest, FactoryValuesShowAsStoredAndEnableByTheirSwitches) {
   EXPECT_EQ(sheet.modem.saved, 1);
 }
 
-TEST_F(ModemPageTest, CarrierDetectCanBeIgnoredOnlyOnModelsOneFourAndFive) {
+TEST_F(GeneralModemPageTest, CarrierDetectCanBeIgnoredOnlyOnModelsOneFourAndFive) {
   const std::vector<std::pair<int32_t, bool>> cases = {{NoModel, false},     {GeneralPurpose, true},
                                                        {SelfDialing, false}, {Rs485Port, false},
                                                        {LeasedLine, true},   {Advanced56K, true}};
@@ -104,30 +104,30 @@ TEST_F(ModemPageTest, CarrierDetectCanBeIgnoredOnlyOnModelsOneFourAndFive) {
   }
 }
 
-TEST_F(ModemPageTest, SwitchesEnableTheirDependentControlsAtOnce) {
+TEST_F(GeneralModemPageTest, SwitchesEnableTheirDependentControlsAtOnce) {
   ShowFor(GeneralPurpose);
-  Change([](ModemPageControls& shown) {
+  Change([](GeneralModemPageControls& shown) {
     shown.auto_answer = false;
     shown.save_power = true;
   });
-  EXPECT_FALSE(sheet.modem_page.Controls().rings_enabled);
-  EXPECT_TRUE(sheet.modem_page.Controls().save_power_seconds_enabled);
+  EXPECT_FALSE(sheet.general_modem_page.Controls().rings_enabled);
+  EXPECT_TRUE(sheet.general_modem_page.Controls().save_power_seconds_enabled);
   EXPECT_EQ(current().auto_answer, 0);
   EXPECT_EQ(current().save_power, 1);
   EXPECT_EQ(sheet.modem.written, 0);
   EXPECT_EQ(sheet.modem.saved, 0);
 }
 
-TEST_F(ModemPageTest, DisablingErrorCorrectionStoresCompressionDisabledAndGreysItsBox) {
+TEST_F(GeneralModemPageTest, DisablingErrorCorrectionStoresCompressionDisabledAndGreysItsBox) {
   ShowFor(GeneralPurpose);
-  Change([](ModemPageControls& shown) { shown.disable_error_correction = true; });
+  Change([](GeneralModemPageControls& shown) { shown.disable_error_correction = true; });
   EXPECT_EQ(current().disable_error_correction, 1);
   EXPECT_EQ(current().disable_data_compression, 1);
-  EXPECT_TRUE(sheet.modem_page.Controls().disable_data_compression);
-  EXPECT_FALSE(sheet.modem_page.Controls().disable_data_compression_enabled);
+  EXPECT_TRUE(sheet.general_modem_page.Controls().disable_data_compression);
+  EXPECT_FALSE(sheet.general_modem_page.Controls().disable_data_compression_enabled);
 }
 
-TEST_F(ModemPageTest, TheSpeedPairAlwaysShowsExactlyTheChosenMode) {
+TEST_F(GeneralModemPageTest, TheSpeedPairAlwaysShowsExactlyTheChosenMode) {
   ShowFor(GeneralPurpose);
   const struct {
     SpeedButton clicked;
@@ -138,8 +138,8 @@ TEST_F(ModemPageTest, TheSpeedPairAlwaysShowsExactlyTheChosenMode) {
                 {SpeedButton::AutoDetect, 1}};
   for (const auto& click : clicks) {
     sheet.modem.written = 1;
-    sheet.modem_page.OnSpeedModeClicked(click.clicked);
-    const ModemPageControls& controls = sheet.modem_page.Controls();
+    sheet.general_modem_page.OnSpeedModeClicked(click.clicked);
+    const GeneralModemPageControls& controls = sheet.general_modem_page.Controls();
     EXPECT_EQ(current().auto_detect_speed, click.auto_detect_speed);
     EXPECT_NE(controls.auto_speed_checked, controls.fixed_speed_checked);
     EXPECT_EQ(controls.auto_speed_checked, click.auto_detect_speed != 0);
@@ -149,7 +149,7 @@ TEST_F(ModemPageTest, TheSpeedPairAlwaysShowsExactlyTheChosenMode) {
   }
 }
 
-TEST_F(ModemPageTest, AnRs485PortInUseOverridesEchoAndFlowControl) {
+TEST_F(GeneralModemPageTest, AnRs485PortInUseOverridesEchoAndFlowControl) {
   struct Case {
     std::string mode;
     bool echo_disabled_shown;
@@ -168,7 +168,7 @@ TEST_F(ModemPageTest, AnRs485PortInUseOverridesEchoAndFlowControl) {
     sheet.modem.current.disable_command_echo = 1;
     sheet.modem.current.flow_control = "Software (Xon/Xoff)";
     sheet.rs485.current.mode = c.mode;
-    const ModemPageControls& controls = ShowFor(Rs485Port);
+    const GeneralModemPageControls& controls = ShowFor(Rs485Port);
     EXPECT_EQ(controls.disable_command_echo, c.echo_disabled_shown);
     EXPECT_EQ(current().disable_command_echo, c.echo_disabled_shown ? 1 : 0);
     EXPECT_EQ(controls.disable_command_echo_enabled, c.echo_enabled);
@@ -184,10 +184,10 @@ TEST_F(ModemPageTest, AnRs485PortInUseOverridesEchoAndFlowControl) {
   EXPECT_EQ(current().flow_control, "Software (Xon/Xoff)");
 }
 
-TEST_F(ModemPageTest, AStoredSpeedTheListLacksBecomes9600WithoutAMessage) {
+TEST_F(GeneralModemPageTest, AStoredSpeedTheListLacksBecomes9600WithoutAMessage) {
   sheet.modem.current.fixed_speed = "56000";
   sheet.modem.current.auto_detect_maximum = "56000";
-  const ModemPageControls& controls = ShowFor(GeneralPurpose);
+  const GeneralModemPageControls& controls = ShowFor(GeneralPurpose);
   EXPECT_EQ(current().fixed_speed, "9600");
   EXPECT_EQ(current().auto_detect_maximum, "9600");
   EXPECT_EQ(controls.fixed_speed.SelectedText(), "9600");
@@ -200,7 +200,7 @@ TEST_F(ModemPageTest, AStoredSpeedTheListLacksBecomes9600WithoutAMessage) {
 
 // What the page shows is what the write sends: a flow control the list lacks (a file's "None"
 // on the two models without it) becomes the entry shown in its place.
-TEST_F(ModemPageTest, AFlowControlTheListLacksIsStoredAsTheEntryShownInItsPlace) {
+TEST_F(GeneralModemPageTest, AFlowControlTheListLacksIsStoredAsTheEntryShownInItsPlace) {
   for (const int32_t model : {LeasedLine, Advanced56K}) {
     SCOPED_TRACE(model);
     sheet.modem.current.flow_control = "None";
@@ -217,38 +217,38 @@ TEST_F(ModemPageTest, AFlowControlTheListLacksIsStoredAsTheEntryShownInItsPlace)
   EXPECT_EQ(current().flow_control, "None");
 }
 
-TEST_F(ModemPageTest, PhoneNumberOneEditsTheSelfDialFirstNumberAsOneUpperCaseLine) {
+TEST_F(GeneralModemPageTest, PhoneNumberOneEditsTheSelfDialFirstNumberAsOneUpperCaseLine) {
   ShowFor(GeneralPurpose);
-  Change([](ModemPageControls& shown) {
+  Change([](GeneralModemPageControls& shown) {
     shown.phone_number_1 = "9w555\r\n1234";
     shown.user_command = "ATS7=60\r\nAT&F";
   });
   EXPECT_EQ(sheet.self_dial.current.first_phone_number, "9W5551234");
   EXPECT_EQ(current().user_command, "ATS7=60AT&F");
-  EXPECT_EQ(sheet.modem_page.Controls().phone_number_1, "9W5551234");
+  EXPECT_EQ(sheet.general_modem_page.Controls().phone_number_1, "9W5551234");
   EXPECT_EQ(sheet.modem.saved, 0);
 }
 
-TEST_F(ModemPageTest, RestoreLoadsTheFactoryValuesAndSaysSo) {
+TEST_F(GeneralModemPageTest, RestoreLoadsTheFactoryValuesAndSaysSo) {
   ShowFor(GeneralPurpose);
-  Change([](ModemPageControls& shown) {
+  Change([](GeneralModemPageControls& shown) {
     shown.auto_answer = false;
     shown.rings.selected = 9;
     shown.user_command = "ATL3";
   });
   sheet.modem.written = 1;
-  sheet.modem_page.OnRestoreModemDefaults();
+  sheet.general_modem_page.OnRestoreModemDefaults();
   // The factory maximum of 56000 is more than a general-purpose modem's list offers.
   ModemSettings expected;
   expected.auto_detect_maximum = "9600";
   EXPECT_EQ(current(), expected);
-  EXPECT_EQ(sheet.modem_page.Controls().rings.SelectedText(), "1");
+  EXPECT_EQ(sheet.general_modem_page.Controls().rings.SelectedText(), "1");
   EXPECT_EQ(sheet.modem.written, 0);
   EXPECT_EQ(sheet.modem.saved, 0);
   EXPECT_EQ(ui.Messages(), (Entries{"Factory defaults have been loaded."}));
 }
 
-TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
+TEST_F(GeneralModemPageTest, ValidationReportsEveryProblemInOneMessage) {
   struct Case {
     int32_t model;
     std::string revision;
@@ -295,7 +295,7 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
     sheet.modem.current.fixed_speed = c.fixed;
     sheet.modem.current.auto_detect_maximum = c.maximum;
     sheet.modem.current.rings = c.rings;
-    EXPECT_EQ(sheet.modem_page.ValidateModemPage(), c.report.empty());
+    EXPECT_EQ(sheet.general_modem_page.ValidateModemPage(), c.report.empty());
     EXPECT_EQ(ui.Messages(), c.report.empty() ? Entries{} : Entries{c.report});
   }
   // The speeds were reset at once, so they pass the next time.
@@ -303,16 +303,16 @@ TEST_F(ModemPageTest, ValidationReportsEveryProblemInOneMessage) {
   sheet.modem.current.rings = 3;
   sheet.identity.model = GeneralPurpose;
   sheet.modem.current.fixed_speed = "56000";
-  EXPECT_FALSE(sheet.modem_page.ValidateModemPage());
-  EXPECT_TRUE(sheet.modem_page.ValidateModemPage());
+  EXPECT_FALSE(sheet.general_modem_page.ValidateModemPage());
+  EXPECT_TRUE(sheet.general_modem_page.ValidateModemPage());
 }
 
-TEST_F(ModemPageTest, EveryTextSentAsItIsIsCheckedForControlCharactersOneLineEach) {
+TEST_F(GeneralModemPageTest, EveryTextSentAsItIsIsCheckedForControlCharactersOneLineEach) {
   sheet.identity.model = SelfDialing;
   sheet.self_dial.current.first_phone_number = "555,1234";  // 8-bit and punctuation pass
   sheet.self_dial.current.second_phone_number = "555\x1B[2J";
   sheet.modem.current.user_command = "ATS0=1\x7F";
-  EXPECT_FALSE(sheet.modem_page.ValidateModemPage());
+  EXPECT_FALSE(sheet.general_modem_page.ValidateModemPage());
   EXPECT_EQ(ui.Messages(), Entries{"The following errors were found:\n\n"
                                    "* Phone Number 2 cannot contain control characters.\n"
                                    "* User-Defined \"AT\" String cannot contain control "
@@ -320,32 +320,32 @@ TEST_F(ModemPageTest, EveryTextSentAsItIsIsCheckedForControlCharactersOneLineEac
   ui.events.clear();
   sheet.self_dial.current.second_phone_number = "5551234\xE9";
   sheet.modem.current.user_command = "ATS0=1";
-  EXPECT_TRUE(sheet.modem_page.ValidateModemPage());
+  EXPECT_TRUE(sheet.general_modem_page.ValidateModemPage());
 }
 
-TEST_F(ModemPageTest, RingsOutOfRangeShowNoSelectionAndAnotherEditKeepsThem) {
+TEST_F(GeneralModemPageTest, RingsOutOfRangeShowNoSelectionAndAnotherEditKeepsThem) {
   sheet.modem.current.rings = 300;
   EXPECT_EQ(ShowFor(GeneralPurpose).rings.selected, -1);
-  Change([](ModemPageControls& shown) { shown.ignore_dtr = false; });
+  Change([](GeneralModemPageControls& shown) { shown.ignore_dtr = false; });
   EXPECT_EQ(current().rings, 300);
-  EXPECT_FALSE(sheet.modem_page.ValidateModemPage());
+  EXPECT_FALSE(sheet.general_modem_page.ValidateModemPage());
 }
 
-TEST_F(ModemPageTest, HeaderBandDetectionRefillsTheListsAndCommitsWhatTheyShow) {
+TEST_F(GeneralModemPageTest, HeaderBandDetectionRefillsTheListsAndCommitsWhatTheyShow) {
   sheet.modem.current.flow_control = "None";
   sheet.modem.current.fixed_speed = "52000";
   ShowFor(Advanced56K);
   EXPECT_EQ(current().fixed_speed, "52000");
   sheet.SetDetectModemDialog([this] { sheet.identity = {LeasedLine, 1, "Rev 1", 0}; });
-  sheet.modem_page.OnHeaderBandClicked();
-  const ModemPageControls& controls = sheet.modem_page.Controls();
+  sheet.general_modem_page.OnHeaderBandClicked();
+  const GeneralModemPageControls& controls = sheet.general_modem_page.Controls();
   EXPECT_EQ(controls.fixed_speed.entries, kShortSpeeds);
   EXPECT_EQ(current().fixed_speed, "9600");
   EXPECT_EQ(current().flow_control, "Hardware (RTS/CTS)");
   EXPECT_EQ(current().auto_detect_maximum, "9600");
   EXPECT_EQ(controls.band.text, "ORVANT-4 (Leased Line Industrial Modem), Rev 1");
   EXPECT_EQ(sheet.modem.written, 0);
-  EXPECT_EQ(sheet.ActivePage(), PageId::Modem);
+  EXPECT_EQ(sheet.ActivePage(), PageId::GeneralModem);
 }
 
 TEST(SlowLineFactorTest, WaitsLongerOnSlowLines) {
@@ -380,7 +380,7 @@ TEST(AtJobPortConfigTest, LeasedLineAnd56kModemsTake8BitsWithoutParityAndOneStop
     com.data_bits = c.data_bits;
     com.parity = c.parity;
     com.stop_bits = c.stop_bits;
-    const COXSerialCommConfig config = AtJobPortConfig(com, c.force);
+    const SerialPortConfig config = AtJobPortConfig(com, c.force);
     EXPECT_EQ(config.parity, c.want_parity) << c.data_bits << c.parity << c.stop_bits;
     EXPECT_EQ(config.stop_bits, c.want_stop) << c.data_bits << c.parity << c.stop_bits;
     EXPECT_EQ(config.baud_rate, 19200u);
@@ -410,7 +410,7 @@ TEST_F(ModemWriteSequenceTest, AGeneralPurposeWriteSendsEightStepsAndSetsTheWrit
   auto modem = Modem(GeneralPurpose);
   const CommandSlots& slots = modem->sheet.command_slots;
   ASSERT_TRUE(slots.serial_rate.empty());
-  EXPECT_TRUE(modem->sheet.modem_page.WriteGeneralPurposeModemConfiguration());
+  EXPECT_TRUE(modem->sheet.general_modem_page.WriteGeneralPurposeModemConfiguration());
   EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200},
                                                      {"AT&F0W0\r\n", 1000},
                                                      {slots.setup, 750},
@@ -432,7 +432,7 @@ TEST_F(ModemWriteSequenceTest, LeasedLineAnd56kWritesAddTheSerialRateStep) {
     auto modem = Modem(model);
     const CommandSlots& slots = modem->sheet.command_slots;
     ASSERT_FALSE(slots.serial_rate.empty());
-    EXPECT_TRUE(modem->sheet.modem_page.WriteModemConfiguration(false));
+    EXPECT_TRUE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
     EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200},
                                                        {"AT&F0W0\r\n", 1000},
                                                        {slots.setup, 750},
@@ -448,7 +448,7 @@ TEST_F(ModemWriteSequenceTest, LeasedLineAnd56kWritesAddTheSerialRateStep) {
 
 TEST_F(ModemWriteSequenceTest, AboveNineThousandSixHundredBaudEveryAtStepWaitsFortyMsLonger) {
   auto modem = Modem(GeneralPurpose, "19200");
-  EXPECT_TRUE(modem->sheet.modem_page.WriteModemConfiguration(false));
+  EXPECT_TRUE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
   const std::vector<SentCommand> sent = modem->Sent();
   ASSERT_EQ(sent.size(), 8u);
   EXPECT_EQ(sent[0].settle_ms, 1200);
@@ -460,7 +460,7 @@ TEST_F(ModemWriteSequenceTest, AboveNineThousandSixHundredBaudEveryAtStepWaitsFo
 
 TEST_F(ModemWriteSequenceTest, ProfileOnlySendsTheAttentionAndTheSaveProfileCommand) {
   auto modem = Modem(SelfDialing);
-  EXPECT_TRUE(modem->sheet.modem_page.WriteModemConfiguration(true));
+  EXPECT_TRUE(modem->sheet.general_modem_page.WriteModemConfiguration(true));
   EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200}, {"AT&W0\r\n", 750}}));
   const std::vector<std::string>& progress = modem->ui.progress_log;
   EXPECT_NE(std::find(progress.begin(), progress.end(), "progress:0/2/0"), progress.end());
@@ -471,7 +471,7 @@ TEST_F(ModemWriteSequenceTest, AFailingStepShowsOneMessageAndSkipsTheRestAndTheF
   faults.commands.push_back({FaultKind::Error, "AT+MS", 0, -1});
   auto modem = Modem(GeneralPurpose, "9600", faults);
   const std::string speed = modem->sheet.command_slots.speed;
-  EXPECT_FALSE(modem->sheet.modem_page.WriteModemConfiguration(false));
+  EXPECT_FALSE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
   const std::vector<std::string> sent = modem->SentBytes();
   ASSERT_EQ(sent.size(), 6u);
   EXPECT_EQ(sent.back(), speed);
@@ -489,7 +489,7 @@ TEST_F(ModemWriteSequenceTest, AFailingStepShowsOneMessageAndSkipsTheRestAndTheF
 TEST_F(ModemWriteSequenceTest, APortThatCannotBeOpenedSendsNothing) {
   auto modem = Modem(GeneralPurpose);
   modem->lines.SetHeldByOtherProgram(true);
-  EXPECT_FALSE(modem->sheet.modem_page.WriteModemConfiguration(false));
+  EXPECT_FALSE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
   EXPECT_TRUE(modem->SentBytes().empty());
   EXPECT_EQ(modem->ui.Messages(),
             (Entries{"ERROR: Timeout opening COM port. Make sure the device exists and is not in "

@@ -1,4 +1,4 @@
-#include "gui/modem_page_view.h"
+#include "gui/general_modem_page_view.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,8 +36,8 @@ QPushButton* SpeedModeButton(std::string_view text, const char* name, QWidget* p
 
 }  // namespace
 
-ModemPageView::ModemPageView(CModemWizardSheet& sheet, QWidget* parent)
-    : PageView(sheet, PageId::Modem, parent) {
+GeneralModemPageView::GeneralModemPageView(WizardSheet& sheet, QWidget* parent)
+    : PageView(sheet, PageId::GeneralModem, parent) {
   AddHeaderBand();
   phone_number_1_ = Named(new QLineEdit(this), "phoneNumber1");
   auto_answer_ = Named(new QCheckBox(ToQt(msg::kModemAutoAnswer), this), "autoAnswer");
@@ -125,19 +125,19 @@ ModemPageView::ModemPageView(CModemWizardSheet& sheet, QWidget* parent)
     connect(edit, &QLineEdit::textEdited, this, [this] { CommitShownSettings(); });
   }
   connect(speed_mode_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-    sheet_.modem_page.OnSpeedModeClicked(button == auto_speed_ ? SpeedButton::AutoDetect
-                                                               : SpeedButton::Fixed);
+    sheet_.general_modem_page.OnSpeedModeClicked(button == auto_speed_ ? SpeedButton::AutoDetect
+                                                                       : SpeedButton::Fixed);
     Refresh();
   });
   connect(restore, &QPushButton::clicked, this, [this] {
-    sheet_.modem_page.OnRestoreModemDefaults();
+    sheet_.general_modem_page.OnRestoreModemDefaults();
     Refresh();
   });
 }
 
-void ModemPageView::Refresh() {
+void GeneralModemPageView::Refresh() {
   PageView::Refresh();
-  const ModemPageControls& controls = sheet_.modem_page.Controls();
+  const GeneralModemPageControls& controls = sheet_.general_modem_page.Controls();
   ShowLine(phone_number_1_, controls.phone_number_1);
   ShowCheck(auto_answer_, controls.auto_answer);
   ShowList(rings_, controls.rings);
@@ -164,8 +164,8 @@ void ModemPageView::Refresh() {
   ShowLine(user_command_, controls.user_command);
 }
 
-void ModemPageView::CommitShownSettings() {
-  ModemPageControls shown = sheet_.modem_page.Controls();
+void GeneralModemPageView::CommitShownSettings() {
+  GeneralModemPageControls shown = sheet_.general_modem_page.Controls();
   shown.phone_number_1 = FromQt(phone_number_1_->text());
   shown.auto_answer = auto_answer_->isChecked();
   shown.rings.selected = rings_->currentIndex();
@@ -180,7 +180,7 @@ void ModemPageView::CommitShownSettings() {
   shown.auto_detect_maximum.selected = auto_detect_maximum_->currentIndex();
   shown.fixed_speed.selected = fixed_speed_->currentIndex();
   shown.user_command = FromQt(user_command_->text());
-  sheet_.modem_page.OnModemSettingChanged(shown);
+  sheet_.general_modem_page.OnModemSettingChanged(shown);
   Refresh();
 }
 

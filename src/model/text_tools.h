@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvant {
+
+// Small text jobs that the pages, the wire and the front ends all need. Configuration values are
+// single bytes in the Windows code page; these act on ASCII letters and digits only and leave
+// every other byte as it is.
+
+// Whether two texts are equal when ASCII letters are compared without regard to case
+// ("Rev3" and "REV3").
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// The text with its ASCII letters made upper or lower case.
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
+
+// The value of one hexadecimal digit ('0'-'9', 'A'-'F', 'a'-'f'), or -1 for any other byte.
+int HexDigitValue(char c);
+
+// The text with every CR and LF removed: a value put inside an AT line or a one-line field,
+// whose own line breaks would end the line early.
+std::string WithoutLineBreaks(std::string_view text);
+
+}  // namespace orvant
