@@ -74,10 +74,4 @@ void PageView::Refresh() {
   }
 }
 
-ConfigPageFrame::ConfigPageFrame(WizardSheet& sheet, PageId page, QWidget* parent)
-    : PageView(sheet, page, parent) {
-  AddHeaderBand();
-  static_cast<QVBoxLayout*>(layout())->addStretch(1);
-}
-
 }  // namespace orvant::gui

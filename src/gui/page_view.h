@@ -61,12 +61,4 @@ class PageView : public QWidget {
   std::vector<std::pair<QLineEdit*, std::function<bool()>>> fields_taken_when_left_;
 };
 
-// Until a page's own view exists it is an empty frame with the header band.
-class ConfigPageFrame : public PageView {
-  Q_OBJECT
-
- public:
-  ConfigPageFrame(WizardSheet& sheet, PageId page, QWidget* parent = nullptr);
-};
-
 }  // namespace orvant::gui

@@ -39,31 +39,25 @@ const QSize kWindowFrame(16, 48);
 
 PageView* MakeView(WizardSheet& sheet, PageId page, const std::string& locale_name,
                    QWidget* parent) {
-  if (page == PageId::Open) {
-    return new OpenPageView(sheet, locale_name, parent);
+  switch (page) {
+    case PageId::Open:
+      return new OpenPageView(sheet, locale_name, parent);
+    case PageId::Com:
+      return new ComPageView(sheet, parent);
+    case PageId::GeneralModem:
+      return new GeneralModemPageView(sheet, parent);
+    case PageId::LeasedLine:
+      return new LeasedLinePageView(sheet, parent);
+    case PageId::SelfDial:
+      return new SelfDialPageView(sheet, parent);
+    case PageId::Rs485:
+      return new Rs485PageView(sheet, parent);
+    case PageId::Advanced:
+      return new AdvancedPageView(sheet, parent);
+    case PageId::Write:
+      break;
   }
-  if (page == PageId::Com) {
-    return new ComPageView(sheet, parent);
-  }
-  if (page == PageId::GeneralModem) {
-    return new GeneralModemPageView(sheet, parent);
-  }
-  if (page == PageId::LeasedLine) {
-    return new LeasedLinePageView(sheet, parent);
-  }
-  if (page == PageId::SelfDial) {
-    return new SelfDialPageView(sheet, parent);
-  }
-  if (page == PageId::Rs485) {
-    return new Rs485PageView(sheet, parent);
-  }
-  if (page == PageId::Advanced) {
-    return new AdvancedPageView(sheet, parent);
-  }
-  if (page == PageId::Write) {
-    return new WritePageView(sheet, parent);
-  }
-  return new ConfigPageFrame(sheet, page, parent);
+  return new WritePageView(sheet, parent);
 }
 
 QWidget* MakeHeader(QLabel*& title, QLabel*& subtitle, QWidget* parent) {

@@ -21,7 +21,6 @@ struct SerialPortConfig {
   int32_t flow_control = 0;  // 0 none, 1 hardware, 2 software
   uint32_t receive_queue_size = 4096;
   uint32_t transmit_queue_size = 4096;
-  uint32_t spare_timeout_ms = 2000;  // kept, never applied
   uint32_t write_timeout_ms = 5000;
   uint32_t read_timeout_ms = 5000;
 
