@@ -1,12 +1,12 @@
 #include "app/paths.h"
 
-#include <limits.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kConfigFolderName = "orvant-wizard";
 constexpr const char* kToolsIniName = "quillon.ini";
 constexpr const char* kHelpFileName = "orvant.chm";
-// Big enough for any path the kernel hands out.
-constexpr std::size_t kPathBufferSize = PATH_MAX + 1;
 
 std::string EnvironmentValue(const char* name) {
   const char* value = getenv(name);
@@ -114,9 +112,10 @@ std::string ReadInstallationDirectory() {
 void InitExecutablePath(const std::string& argv0) {
   std::string path = argv0;
   if (!argv0.empty()) {
-    std::vector<char> resolved(kPathBufferSize);
-    if (realpath(argv0.c_str(), resolved.data()) != nullptr) {
-      path = resolved.data();
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(argv0, error);
+    if (!error) {
+      path = resolved.string();
     }
   }
   std::lock_guard<std::mutex> lock(Argv0Mutex());
@@ -124,21 +123,18 @@ void InitExecutablePath(const std::string& argv0) {
 }
 
 std::string ExecutablePath() {
-  std::vector<char> buffer(kPathBufferSize);
-  ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length > 0) {
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
+  std::error_code error;
+  const std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !own.empty()) {
+    return own.string();
   }
   std::lock_guard<std::mutex> lock(Argv0Mutex());
   return Argv0Path();
 }
 
 std::string HelpFilePath(const std::string& executable_path) {
-  const std::size_t slash = executable_path.rfind('/');
-  if (slash == std::string::npos) {
-    return std::string("./") + kHelpFileName;
-  }
-  return executable_path.substr(0, slash) + "/" + kHelpFileName;
+  const std::filesystem::path folder = std::filesystem::path(executable_path).parent_path();
+  return ((folder.empty() ? std::filesystem::path(".") : folder) / kHelpFileName).string();
 }
 
 }  // namespace orvant

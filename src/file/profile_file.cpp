@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -188,13 +189,13 @@ SaveTarget FindSaveTarget(const std::string& path) {
     return target;  // a new name
   }
   if (S_ISLNK(info.st_mode)) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    if (error) {
       target.problem = "It is a symbolic link to a missing file; the link was left as it is";
       return target;
     }
-    target.path = real;
-    std::free(real);
+    target.path = real.string();
     if (stat(target.path.c_str(), &info) != 0) {
       target.problem = std::generic_category().message(errno);
       return target;
@@ -253,11 +254,8 @@ mode_t NewFileMode() {
 }
 
 std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
 }
 
 bool WriteAll(int fd, const std::string& bytes) {

@@ -1,6 +1,5 @@
 #include "link/device_lines.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <stdlib.h>
@@ -18,6 +17,7 @@
 #include <utility>
 
 #include "app/paths.h"
+#include "link/device_paths.h"
 #include "link/termios_line.h"
 #include "model/text_format.h"
 #include "res/messages.h"
@@ -31,22 +31,6 @@ constexpr const char* kEnvironmentPrefix = "ORVANT_COM";
 
 std::string PortName(int index) {
   return FormatText(msg::kComPortNameFormat, index + 1);
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) {
-    return names;
-  }
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") {
-      names.push_back(name);
-    }
-  }
-  closedir(dir);
-  return names;
 }
 
 // The number after prefix in names such as "ttyUSB12"; nothing when the rest is not a number.
@@ -68,7 +52,7 @@ std::optional<long> DeviceNumber(const std::string& name, const std::string& pre
 // The devices of one family ("ttyUSB") in dev, by number: ttyUSB2 before ttyUSB10.
 std::vector<std::string> NumberedDevices(const DeviceRoots& roots, const std::string& prefix) {
   std::vector<std::pair<long, std::string>> numbered;
-  for (const std::string& name : FolderEntries(roots.dev)) {
+  for (const std::string& name : FolderNames(roots.dev)) {
     if (const std::optional<long> number = DeviceNumber(name, prefix)) {
       numbered.emplace_back(*number, name);
     }
@@ -79,12 +63,6 @@ std::vector<std::string> NumberedDevices(const DeviceRoots& roots, const std::st
     names.push_back(name);
   }
   return names;
-}
-
-// The file a path ends at once every link is followed, or "" when it leads nowhere.
-std::string CanonicalPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
 }
 
 // The same device under two names (a by-id link and its ttyUSB0) counts once.
@@ -132,9 +110,7 @@ class DeviceList {
 std::vector<std::string> FindSerialDevices(const DeviceRoots& roots) {
   DeviceList devices;
   const std::string by_id = roots.dev + "/serial/by-id";
-  std::vector<std::string> links = FolderEntries(by_id);
-  std::sort(links.begin(), links.end());
-  for (const std::string& link : links) {
+  for (const std::string& link : FolderNames(by_id)) {
     devices.Add(by_id + "/" + link);
   }
   for (const char* family : {"ttyACM", "ttyUSB"}) {

@@ -1,8 +1,6 @@
 #include "link/serial_device_facts.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -11,31 +9,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <system_error>
+
+#include "link/device_paths.h"
 
 namespace orvant {
 
 namespace {
 
-std::string CanonicalPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
-}
+namespace fs = std::filesystem;
 
 std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string ParentFolder(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+  return fs::path(path).filename().string();
 }
 
 // The first line of a small sysfs or proc file, without its line end; "" when unreadable.
-std::string FirstLine(const std::string& path) {
+std::string FirstLine(const fs::path& path) {
   std::ifstream file(path);
   std::string line;
   std::getline(file, line);
@@ -43,21 +35,6 @@ std::string FirstLine(const std::string& path) {
     line.pop_back();
   }
   return line;
-}
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") {
-        names.push_back(name);
-      }
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 std::string SystemReason(int error) {
@@ -85,16 +62,17 @@ void ReadSysfsFacts(const std::string& kernel_name, const DeviceRoots& roots,
     return;
   }
   facts.driver = BaseName(CanonicalPath(device_folder + "/driver"));
-  for (std::string folder = device_folder; !folder.empty(); folder = ParentFolder(folder)) {
-    const std::string vendor = FirstLine(folder + "/idVendor");
+  // Up to the folder below the root: the root itself holds no device.
+  for (fs::path folder = device_folder; folder.has_relative_path(); folder = folder.parent_path()) {
+    const std::string vendor = FirstLine(folder / "idVendor");
     if (vendor.empty()) {
       continue;
     }
     facts.usb_vendor_id = vendor;
-    facts.usb_product_id = FirstLine(folder + "/idProduct");
-    facts.usb_manufacturer = FirstLine(folder + "/manufacturer");
-    facts.usb_product = FirstLine(folder + "/product");
-    facts.usb_serial = FirstLine(folder + "/serial");
+    facts.usb_product_id = FirstLine(folder / "idProduct");
+    facts.usb_manufacturer = FirstLine(folder / "manufacturer");
+    facts.usb_product = FirstLine(folder / "product");
+    facts.usb_serial = FirstLine(folder / "serial");
     return;
   }
 }
@@ -109,9 +87,9 @@ std::string Holders(const std::string& canonical, const DeviceFactRoots& roots) 
     }
     const std::string fd_folder = roots.proc + "/" + pid + "/fd";
     for (const std::string& fd : FolderNames(fd_folder)) {
-      char target[PATH_MAX];
-      const ssize_t length = readlink((fd_folder + "/" + fd).c_str(), target, sizeof target - 1);
-      if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == canonical) {
+      std::error_code error;
+      const fs::path target = fs::read_symlink(fd_folder + "/" + fd, error);
+      if (!error && target.string() == canonical) {
         holders += (holders.empty() ? "" : "; ") + FirstLine(roots.proc + "/" + pid + "/comm") +
                    ", pid " + pid;
         break;
