@@ -1,5 +1,8 @@
 #include "sim/sim_options.h"
 
+#include <CLI/CLI.hpp>
+#include <array>
+
 namespace orvant {
 namespace {
 
@@ -17,10 +20,90 @@ std::optional<int32_t> SmallNumber(std::string_view text, std::size_t most_digit
   return value;
 }
 
-// Options that take a value.
-bool TakesValue(std::string_view name) {
-  return name == "--model" || name == "--revision" || name == "--firmware" || name == "--link" ||
-         name == "--log" || name == "--fault";
+// The options that take a value, and the flag that takes none.
+constexpr std::array<const char*, 6> kValueOptions = {"--model", "--revision", "--firmware",
+                                                      "--link",  "--log",      "--fault"};
+constexpr const char* kStdinFlag = "--until-stdin-closes";
+
+// The option texts as given; their values are checked once the whole line is read.
+struct GivenOptions {
+  std::string model;
+  std::string revision;
+  std::string firmware;
+  std::vector<std::string> faults;
+};
+
+// A command line the option reader refused, said in this program's words.
+std::string RefusedCommandLine(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  for (const char* name : kValueOptions) {
+    if (what.starts_with(std::string(name) + ":")) {
+      return std::string(name) + " needs a value";
+    }
+  }
+  if (what.find(std::string_view(kStdinFlag).substr(2)) != std::string::npos) {
+    return std::string(kStdinFlag) + " takes no value";
+  }
+  return what;
+}
+
+// The first argument the options did not take: an option this program does not know, or a
+// word where only options belong.
+std::string UnknownArgument(const std::vector<std::string>& remaining) {
+  if (remaining.empty()) {
+    return {};
+  }
+  const std::string& first = remaining.front();
+  return "unknown option \"" + first.substr(0, first.find('=')) + "\"";
+}
+
+void AddOptions(CLI::App& app, GivenOptions& given, SimProgramOptions& options) {
+  app.set_help_flag("--help,-h");
+  app.allow_extras();
+  const auto last_wins = CLI::MultiOptionPolicy::TakeLast;
+  app.add_option("--model", given.model)->multi_option_policy(last_wins);
+  app.add_option("--revision", given.revision)->multi_option_policy(last_wins);
+  app.add_option("--firmware", given.firmware)->multi_option_policy(last_wins);
+  app.add_option("--link", options.link_path)->multi_option_policy(last_wins);
+  app.add_option("--log", options.log_path)->multi_option_policy(last_wins);
+  app.add_option("--fault", given.faults)
+      ->type_size(1)
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag(kStdinFlag, options.until_stdin_closes)->disable_flag_override();
+}
+
+// Checks the given values and takes them into the options; the first fault found, or "".
+std::string TakeGivenValues(const GivenOptions& given, const CLI::App& app,
+                            SimProgramOptions& options) {
+  if (app.count("--model") > 0) {
+    const std::optional<int32_t> model = SmallNumber(given.model, 1);
+    if (!model) {
+      return "--model needs a model number from 1 to 5, not \"" + given.model + "\"";
+    }
+    options.variant.model = *model;
+  }
+  if (app.count("--revision") > 0) {
+    options.variant.revision = given.revision;
+  }
+  if (app.count("--firmware") > 0) {
+    const std::optional<int32_t> firmware = ParseFirmwareText(given.firmware);
+    if (!firmware) {
+      return "--firmware needs a version such as 1.06, not \"" + given.firmware + "\"";
+    }
+    options.variant.firmware = *firmware;
+  }
+  for (const std::string& fault : given.faults) {
+    const std::string error = AddFault(fault, options.faults);
+    if (!error.empty()) {
+      return "--fault: " + error;
+    }
+  }
+  if (app.count("--model") == 0) {
+    return "--model is required";
+  }
+  return {};
 }
 
 }  // namespace
@@ -42,73 +125,27 @@ std::optional<int32_t> ParseFirmwareText(std::string_view text) {
 
 ParsedSimOptions ParseSimOptions(const std::vector<std::string>& args) {
   ParsedSimOptions parsed;
-  SimProgramOptions& options = parsed.options;
-  bool model_given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::string value;
-    bool has_value = false;
-    const std::size_t equals = name.find('=');
-    if (name.starts_with("--") && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-      has_value = true;
-    }
-    if (TakesValue(name) && !has_value) {
-      if (i + 1 >= args.size()) {
-        parsed.error = name + " needs a value";
-        return parsed;
-      }
-      value = args[++i];
-    } else if (!TakesValue(name) && has_value) {
-      parsed.error = name + " takes no value";
-      return parsed;
-    }
-
-    if (name == "--help" || name == "-h") {
-      options.show_help = true;
-    } else if (name == "--until-stdin-closes") {
-      options.until_stdin_closes = true;
-    } else if (name == "--model") {
-      const std::optional<int32_t> model = SmallNumber(value, 1);
-      if (!model) {
-        parsed.error = "--model needs a model number from 1 to 5, not \"" + value + "\"";
-        return parsed;
-      }
-      options.variant.model = *model;
-      model_given = true;
-    } else if (name == "--revision") {
-      options.variant.revision = value;
-    } else if (name == "--firmware") {
-      const std::optional<int32_t> firmware = ParseFirmwareText(value);
-      if (!firmware) {
-        parsed.error = "--firmware needs a version such as 1.06, not \"" + value + "\"";
-        return parsed;
-      }
-      options.variant.firmware = *firmware;
-    } else if (name == "--link") {
-      options.link_path = value;
-    } else if (name == "--log") {
-      options.log_path = value;
-    } else if (name == "--fault") {
-      const std::string error = AddFault(value, options.faults);
-      if (!error.empty()) {
-        parsed.error = "--fault: " + error;
-        return parsed;
-      }
-    } else {
-      parsed.error = "unknown option \"" + name + "\"";
-      return parsed;
-    }
-  }
-  if (options.show_help) {
+  CLI::App app("orvant-modem-sim");
+  GivenOptions given;
+  AddOptions(app, given, parsed.options);
+  // The option reader takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    parsed.options.show_help = true;
+    return parsed;
+  } catch (const CLI::ParseError& error) {
+    parsed.error = RefusedCommandLine(error);
     return parsed;
   }
-  if (!model_given) {
-    parsed.error = "--model is required";
-    return parsed;
+  parsed.error = UnknownArgument(app.remaining());
+  if (parsed.error.empty()) {
+    parsed.error = TakeGivenValues(given, app, parsed.options);
   }
-  parsed.error = CheckModemVariant(options.variant);
+  if (parsed.error.empty()) {
+    parsed.error = CheckModemVariant(parsed.options.variant);
+  }
   return parsed;
 }
 
