@@ -78,7 +78,7 @@ DetectModemDialogView::DetectModemDialogView(DetectModemDialog& model, QWidget* 
 }
 
 void DetectModemDialogView::Refresh() {
-  const DetectModemControls& controls = model_.Controls();
+  const DetectModemDialogControls& controls = model_.Controls();
   Show(intro_, controls.intro_visible);
   Show(power_note_, controls.power_note_visible);
   Show(choice_text_, controls.choice_text_visible);

@@ -5,7 +5,7 @@
 
 namespace orvant::gui {
 
-// The band (control 1004) that says which modem is attached; a click on it, or Enter or Space
+// The band at the top of a page that says which modem is attached; a click on it, or Enter or Space
 // while it has the focus, starts a detection.
 class HeaderBandLabel : public ClickableLabel {
   Q_OBJECT

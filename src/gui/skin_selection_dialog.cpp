@@ -263,7 +263,7 @@ QWidget* SkinSelectionDialogView::BuildPreview() {
 }
 
 void SkinSelectionDialogView::Refresh() {
-  const SkinSelectionControls& controls = model_.Controls();
+  const SkinSelectionDialogControls& controls = model_.Controls();
   {
     const QSignalBlocker block(pages_);
     pages_->setCurrentRow(controls.pages.selected);
@@ -322,7 +322,7 @@ void SkinSelectionDialogView::DrawPreview() {
 }
 
 void SkinSelectionDialogView::ChooseColour(bool disabled_text) {
-  const SkinSelectionControls& controls = model_.Controls();
+  const SkinSelectionDialogControls& controls = model_.Controls();
   const QColor initial =
       ToColour(disabled_text ? controls.disabled_text_colour : controls.text_colour);
   const QString title = ToQt(disabled_text ? msg::kSkinDisabledTextColor : msg::kSkinTextColor);

@@ -7,8 +7,9 @@
 
 namespace orvant {
 
-// Line error flags as a serial driver reports them (the bit values of the Win32 CE_ flags, so
-// the cause codes of port errors map one to one).
+// Line errors a line has seen since it was last asked: framing, parity, overrun, break and
+// buffer overrun from the kernel's error counters of the device, an I/O error from a failed
+// read or write. The port turns each into the cause code of its error.
 namespace line_error {
 inline constexpr uint32_t kRxOver = 0x0001;
 inline constexpr uint32_t kOverrun = 0x0002;
@@ -70,7 +71,12 @@ inline constexpr uint8_t kEnable = 1;
 inline constexpr uint8_t kHandshake = 2;
 }  // namespace rts_control
 
-// Read and write time-outs in milliseconds (the COMMTIMEOUTS of a port).
+// Read and write time-outs in milliseconds. A read waits at most the multiplier per byte asked
+// for plus the constant, and ends early once bytes came and the line then stayed quiet for the
+// interval (0: no such end); an interval of UINT32_MAX with the other two at 0 takes what is
+// there and returns at once. A write may take its multiplier per byte plus its constant, which
+// also bounds the wait for the output to drain when the line closes. A total of 0 waits the
+// longest time the line allows.
 struct CommTimeouts {
   uint32_t read_interval = 0;
   uint32_t read_total_multiplier = 0;

@@ -6,7 +6,7 @@ class WizardSheet;
 
 // What the "Detect Modem" dialog shows: which of its four texts are visible and which of its
 // four buttons are visible and enabled.
-struct DetectModemControls {
+struct DetectModemDialogControls {
   bool intro_visible = true;         // "The wizard will now attempt to auto-detect your modem..."
   bool power_note_visible = true;    // "NOTE: " / "You must cycle power on a Leased Line ..."
   bool choice_text_visible = false;  // "The wizard has detected your modem as either ..."
@@ -19,7 +19,7 @@ struct DetectModemControls {
   bool leased_line_enabled = false;
   bool advanced_visible = false;
   bool advanced_enabled = false;
-  bool operator==(const DetectModemControls&) const = default;
+  bool operator==(const DetectModemDialogControls&) const = default;
 };
 
 // The modal "Detect Modem" dialog. It starts Ready ("Detect Modem" and "Cancel"); a run that
@@ -36,7 +36,7 @@ class DetectModemDialog {
   DetectModemDialog& operator=(const DetectModemDialog&) = delete;
 
   State state() const { return state_; }
-  const DetectModemControls& Controls() const { return controls_; }
+  const DetectModemDialogControls& Controls() const { return controls_; }
   // A click has finished the dialog; the window should close now.
   bool CloseRequested() const { return close_requested_; }
 
@@ -63,7 +63,7 @@ class DetectModemDialog {
 
   WizardSheet& sheet_;
   State state_ = State::Ready;
-  DetectModemControls controls_;
+  DetectModemDialogControls controls_;
   bool close_requested_ = false;
   bool closed_ = false;
 };

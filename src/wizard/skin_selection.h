@@ -12,7 +12,7 @@ namespace orvant {
 class WizardSheet;
 
 // What the Skin Selection dialog shows for the skin chosen in its page list.
-struct SkinSelectionControls {
+struct SkinSelectionDialogControls {
   ListControl pages;                                 // the ten parts of the wizard
   std::array<ListControl, kCheckUseCount> graphics;  // on, off, selected, unselected, disabled
   int32_t background_type = kStoneGraphic;           // the option button shown checked (-1, 0 or 1)
@@ -27,7 +27,7 @@ struct SkinSelectionControls {
   bool looks_enabled = false;
   // Goes up each time the preview must be drawn again; the window redraws when it changes.
   int preview_generation = 0;
-  bool operator==(const SkinSelectionControls&) const = default;
+  bool operator==(const SkinSelectionDialogControls&) const = default;
 };
 
 // The Skin Selection dialog: edits working copies of the ten skins and the five check graphics.
@@ -39,7 +39,7 @@ class SkinSelectionDialog {
   SkinSelectionDialog(const SkinSelectionDialog&) = delete;
   SkinSelectionDialog& operator=(const SkinSelectionDialog&) = delete;
 
-  const SkinSelectionControls& Controls() const { return controls_; }
+  const SkinSelectionDialogControls& Controls() const { return controls_; }
   // The working copies the preview draws.
   SkinOwner ShownSkin() const { return shown_; }
   const SkinRecord& ShownRecord() const { return working_.Record(shown_); }
@@ -68,7 +68,7 @@ class SkinSelectionDialog {
   WizardSheet& sheet_;
   SkinSet working_;
   SkinOwner shown_ = SkinOwner::Main;
-  SkinSelectionControls controls_;
+  SkinSelectionDialogControls controls_;
 };
 
 }  // namespace orvant

@@ -44,8 +44,8 @@ struct Bench {
   DetectModemDialog dialog{sheet};
 };
 
-DetectModemControls ChoiceControls() {
-  DetectModemControls choice;
+DetectModemDialogControls ChoiceControls() {
+  DetectModemDialogControls choice;
   choice.intro_visible = false;
   choice.power_note_visible = false;
   choice.choice_text_visible = true;
@@ -63,7 +63,7 @@ DetectModemControls ChoiceControls() {
 
 TEST(DetectModemDialogTest, OpensReadyWithDetectAndCancelOnly) {
   Bench bench(GeneralPurpose);
-  const DetectModemControls& controls = bench.dialog.Controls();
+  const DetectModemDialogControls& controls = bench.dialog.Controls();
   EXPECT_EQ(bench.dialog.state(), DetectModemDialog::State::Ready);
   EXPECT_TRUE(controls.intro_visible && controls.power_note_visible);
   EXPECT_FALSE(controls.choice_text_visible || controls.block_mode_note_visible);

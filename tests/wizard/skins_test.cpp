@@ -226,7 +226,7 @@ class SkinSelectionTest : public testing::SheetFixture {
 
 TEST_F(SkinSelectionTest, ListsTheTenPartsAndStartsOnTheFrame) {
   SkinSelectionDialog dialog(sheet);
-  const SkinSelectionControls& controls = dialog.Controls();
+  const SkinSelectionDialogControls& controls = dialog.Controls();
   EXPECT_EQ(controls.pages.entries,
             (std::vector<std::string>{
                 "VELNOR ORVANT Wizard Header/Footer", "Welcome to the Modem Wizard Page",
