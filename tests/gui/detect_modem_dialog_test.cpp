@@ -11,6 +11,7 @@
 #include "gui/com_page_view.h"
 #include "gui/ports_dialog.h"
 #include "gui/qt_ui.h"
+#include "gui/wizard_harness.h"
 
 #include "app/clock.h"
 #include "model/modem_model.h"
@@ -28,11 +29,9 @@ class DetectModemDialogTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Harness {
-    explicit Harness(int32_t model) : modem({model, "Rev 2", 0}) {
-      sheet.LoadFactoryDefaults();
-      sheet.Start();
-    }
+  // The detection dialog over a started sheet whose COM1 leads to a simulated modem.
+  struct Harness : testing::WizardHarness {
+    explicit Harness(int32_t model) : WizardHarness(model) { sheet.Start(); }
     template <class Widget>
     Widget* Find(const char* name) {
       return view.findChild<Widget*>(QLatin1String(name));
@@ -47,11 +46,6 @@ class DetectModemDialogTest : public QObject {
       return found != nullptr && found->isVisible();
     }
 
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    SimulatedModem modem;
-    SimulatedLines lines{modem, clock};
-    WizardSheet sheet{ui, clock, lines};
     DetectModemDialog model{sheet};
     DetectModemDialogView view{model};
   };
@@ -77,7 +71,7 @@ class DetectModemDialogTest : public QObject {
     QTest::mouseClick(harness.Find<QPushButton>("cancelButton"), Qt::LeftButton);
     QVERIFY(harness.model.CloseRequested());
     QVERIFY(!harness.view.isVisible());
-    QVERIFY(harness.modem.Log().empty());
+    QVERIFY(harness.modem->Log().empty());
   }
 
   void detectedModelClosesTheWindow() {

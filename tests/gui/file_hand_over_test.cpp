@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "app/single_instance.h"
 #include "gui/file_hand_over.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "support/recording_ui.h"
 #include "support/sheet_fixture.h"
@@ -21,31 +22,24 @@ class FileHandOverTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Harness {
+  struct Harness : testing::WizardHarness {
     app_test::TempDir runtime;
     app_test::TempDir files;
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    testing::NoLines lines;
-    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<SingleInstance> first = SingleInstance::Acquire(runtime.path());
     std::unique_ptr<SingleInstance> later = SingleInstance::Acquire(runtime.path());
-    std::unique_ptr<WizardWindow> window;
     FileHandOver* hand_over = nullptr;
 
     Harness() {
-      sheet.LoadFactoryDefaults();
       sheet.Start();
-      window = std::make_unique<WizardWindow>(sheet, "C");
+      MakeWindow();
       hand_over = new FileHandOver(*first, *window);
       window->show();
       app_test::WriteFile(files / "plant.qmx",
                           "[Modem Settings]\r\nModem Type=ORVANT-4 (Leased Line Industrial "
                           "Modem)\r\nCountry=Canada\r\n");
     }
-    QString HeaderTitle() {
-      return window->findChild<QLabel*>(QStringLiteral("headerTitle"))->text();
-    }
+    // The window's hand-over listens on the first copy's socket: the window goes first.
+    ~Harness() { window.reset(); }
     // The later copy's request, answered while the window's events run.
     bool HandOver(const std::string& file) {
       auto asked =

@@ -17,6 +17,7 @@
 #include "app/paths.h"
 #include "gui/page_view.h"
 #include "gui/terminal_dialog.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
@@ -32,27 +33,25 @@ class HelpWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Wizard {
+  struct Wizard : testing::WizardHarness {
     explicit Wizard(HelpRouter::ExecutablePathSource executable = ExecutablePath)
-        : help(std::move(executable), [](const std::string&, const HtmlHelpCall&) {
+        : WizardHarness(GeneralPurpose),
+          help(std::move(executable), [](const std::string&, const HtmlHelpCall&) {
             return false;  // no desktop handler for a help file
           }) {
-      sheet.LoadFactoryDefaults();
       help.SetGuideViewer(
           [this](const HelpPage& page) { return ShowHelpWindow(help_window, page); });
       sheet.open_page.SetHelpRouter(&help);
-      window = std::make_unique<WizardWindow>(sheet, "C");
+      MakeWindow();
       sheet.SetTerminalDialog([this] { RunTerminalDialog(sheet, help, window.get()); });
       // The application runs the wizard as a modal dialog (exec()).
       window->setWindowModality(Qt::ApplicationModal);
-      window->show();
-      sheet.Start();
-      window->ShowActivePage();
+      ShowAndStart();
     }
+    // The window's help window and the terminal refer to the router: the window goes first.
+    ~Wizard() { window.reset(); }
     void ClickOnOpenPage(const char* name) {
-      QTest::mouseClick(
-          window->View(PageId::Open)->findChild<QAbstractButton*>(QLatin1String(name)),
-          Qt::LeftButton);
+      QTest::mouseClick(Find<QAbstractButton>(PageId::Open, name), Qt::LeftButton);
     }
     QTextBrowser* Browser() { return help_window ? help_window->Browser() : nullptr; }
     // The text of the line at the top of the help window's view.
@@ -61,14 +60,8 @@ class HelpWindowTest : public QObject {
       return Browser()->cursorForPosition(QPoint(8, 8)).block().text();
     }
 
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    SimulatedModem modem{{GeneralPurpose, "Rev 2", 0}};
-    SimulatedLines lines{modem, clock};
-    WizardSheet sheet{ui, clock, lines};
     std::unique_ptr<HelpWindow> help_window;
     HelpRouter help;
-    std::unique_ptr<WizardWindow> window;
   };
 
  private slots:

@@ -15,6 +15,7 @@
 #include "gui/detect_modem_dialog_view.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
@@ -31,26 +32,16 @@ class KeyboardTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Harness {
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    testing::NoLines lines;
-    WizardSheet sheet{ui, clock, lines};
-    std::unique_ptr<WizardWindow> window;
+  struct Harness : testing::WizardHarness {
     int terminal_runs = 0;
 
     Harness() {
-      sheet.LoadFactoryDefaults();
       sheet.Start();
       sheet.SetTerminalDialog([this] { ++terminal_runs; });
-      window = std::make_unique<WizardWindow>(sheet, "C");
+      MakeWindow();
       window->show();
       window->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    template <class Widget>
-    Widget* Find(const char* name) {
-      return window->findChild<Widget*>(QLatin1String(name));
     }
     void Choose(const char* list, const QString& entry) {
       auto* box = Find<QComboBox>(list);
@@ -61,10 +52,10 @@ class KeyboardTest : public QObject {
       if (!country.isEmpty()) {
         Choose("country", country);
       }
-      Find<QComboBox>("modemType")->setCurrentIndex(model);
+      ChooseModel(model);
       while (sheet.ActivePage() != page) {
         const PageId before = sheet.ActivePage();
-        QTest::mouseClick(Find<QPushButton>("nextButton"), Qt::LeftButton);
+        Click("nextButton");
         QVERIFY(sheet.ActivePage() != before);
       }
     }

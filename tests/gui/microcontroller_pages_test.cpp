@@ -11,6 +11,7 @@
 #include "app/clock.h"
 #include "gui/dip_switch_painter.h"
 #include "gui/page_view.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "support/recording_ui.h"
 #include "support/sheet_fixture.h"
@@ -25,35 +26,20 @@ class MicrocontrollerPagesTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Harness {
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    testing::NoLines lines;
-    WizardSheet sheet{ui, clock, lines};
-    std::unique_ptr<WizardWindow> window;
+  struct Harness : testing::WizardHarness {
     PageId page;
 
     // Opens the window and walks to the page of the model (2 or 3).
     explicit Harness(int model) : page(model == SelfDialing ? PageId::SelfDial : PageId::Rs485) {
-      sheet.LoadFactoryDefaults();
-      sheet.Start();
-      window = std::make_unique<WizardWindow>(sheet, "C");
-      window->show();
-      window->findChild<QComboBox*>(QStringLiteral("modemType"))->setCurrentIndex(model);
+      StartAndShow();
+      ChooseModel(model);
       Click("nextButton");
       Click("nextButton");
     }
     // A control of the model's page.
     template <class Widget>
-    Widget* Find(const char* name) {
-      return window->View(page)->template findChild<Widget*>(QLatin1String(name));
-    }
-    // Clicks a box on its check mark (a wide box takes clicks only there and on its text).
-    static void Tick(QCheckBox* box) {
-      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    }
-    void Click(const char* name) {
-      QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    Widget* Control(const char* name) {
+      return Find<Widget>(page, name);
     }
   };
 
@@ -68,17 +54,17 @@ class MicrocontrollerPagesTest : public QObject {
   void selfDialPageTakesEditsAndRefusesAnOutOfRangeCount() {
     Harness harness(SelfDialing);
     QCOMPARE(harness.sheet.ActivePage(), PageId::SelfDial);
-    QVERIFY(harness.Find<QCheckBox>("enableSelfDial")->isVisible());
-    auto* first_phone = harness.Find<QLineEdit>("firstPhone");
+    QVERIFY(harness.Control<QCheckBox>("enableSelfDial")->isVisible());
+    auto* first_phone = harness.Control<QLineEdit>("firstPhone");
     QVERIFY(!first_phone->isEnabled());
-    Harness::Tick(harness.Find<QCheckBox>("enableSelfDial"));
+    Harness::Tick(harness.Control<QCheckBox>("enableSelfDial"));
     QCOMPARE(harness.sheet.self_dial.current.self_dial_enabled, 1);
     QVERIFY(first_phone->isEnabled());
     QTest::keyClicks(first_phone, "9w555");
     QCOMPARE(harness.sheet.self_dial.current.first_phone_number, std::string("9W555"));
     QCOMPARE(first_phone->text(), QStringLiteral("9W555"));
 
-    auto* retry_count = harness.Find<QLineEdit>("retryCount");
+    auto* retry_count = harness.Control<QLineEdit>("retryCount");
     retry_count->selectAll();
     QTest::keyClicks(retry_count, "300");
     QTest::keyClick(retry_count, Qt::Key_Return);
@@ -87,7 +73,7 @@ class MicrocontrollerPagesTest : public QObject {
     QCOMPARE(harness.sheet.self_dial.current.retry_count, 2);
     QCOMPARE(retry_count->text(), QStringLiteral("2"));
 
-    auto* retry_delay = harness.Find<QLineEdit>("retryDelay");
+    auto* retry_delay = harness.Control<QLineEdit>("retryDelay");
     retry_delay->selectAll();
     QTest::keyClicks(retry_delay, "1.55");
     QTest::keyClick(retry_delay, Qt::Key_Return);
@@ -98,13 +84,13 @@ class MicrocontrollerPagesTest : public QObject {
   // at theirs: typing on gives no message box.
   void messageFieldsStopTypingAtTheirLimit() {
     Harness harness(SelfDialing);
-    Harness::Tick(harness.Find<QCheckBox>("enableSelfDial"));
-    Harness::Tick(harness.Find<QCheckBox>("transmitId"));
+    Harness::Tick(harness.Control<QCheckBox>("enableSelfDial"));
+    Harness::Tick(harness.Control<QCheckBox>("transmitId"));
     const QString typed(40, QLatin1Char('a'));
-    auto* id_message = harness.Find<QPlainTextEdit>("idMessage");
+    auto* id_message = harness.Control<QPlainTextEdit>("idMessage");
     QVERIFY(id_message->isEnabled());
     QTest::keyClicks(id_message, typed);
-    auto* ack = harness.Find<QComboBox>("ackMessage");
+    auto* ack = harness.Control<QComboBox>("ackMessage");
     QVERIFY(ack->isEnabled());
     QTest::keyClicks(ack->lineEdit(), typed);
     QCOMPARE(harness.ui.Messages(), std::vector<std::string>());
@@ -123,17 +109,17 @@ class MicrocontrollerPagesTest : public QObject {
 
   void rs485PageShowsTheDipSwitchesForTheModeAndBoxes() {
     Harness harness(Rs485Port);
-    auto* dip = harness.Find<DipSwitchView>("dipSwitches");
+    auto* dip = harness.Control<DipSwitchView>("dipSwitches");
     QVERIFY(dip->Picture().dont_care);
-    QVERIFY(!harness.Find<QCheckBox>("endStation")->isEnabled());
-    harness.Find<QComboBox>("rs485Mode")->setCurrentIndex(1);  // "2 Wire RS485 Half Duplex"
+    QVERIFY(!harness.Control<QCheckBox>("endStation")->isEnabled());
+    harness.Control<QComboBox>("rs485Mode")->setCurrentIndex(1);  // "2 Wire RS485 Half Duplex"
     QCOMPARE(harness.sheet.rs485.current.mode, std::string("2 Wire RS485 Half Duplex"));
-    Harness::Tick(harness.Find<QCheckBox>("endStation"));
+    Harness::Tick(harness.Control<QCheckBox>("endStation"));
     QCOMPARE(harness.sheet.rs485.current.termination, 1);
     QCOMPARE(dip->Picture(), Rs485DipSwitches("2 Wire RS485 Half Duplex", true, false));
-    QCOMPARE(harness.Find<QLabel>("portLine")->text(),
+    QCOMPARE(harness.Control<QLabel>("portLine")->text(),
              QStringLiteral("Baud Rate = 9600, Data Bits = 8, Stop Bits = 1"));
-    QVERIFY(!harness.Find<QPushButton>("readBackButton")->isEnabled());
+    QVERIFY(!harness.Control<QPushButton>("readBackButton")->isEnabled());
   }
 
   void painterPutsEachLeverWhereTheSwitchTableSays() {

@@ -6,6 +6,7 @@
 
 #include "app/clock.h"
 #include "gui/page_view.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "support/recording_ui.h"
 #include "support/sheet_fixture.h"
@@ -19,33 +20,13 @@ class ModemPagesTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Harness {
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    testing::NoLines lines;
-    WizardSheet sheet{ui, clock, lines};
-    std::unique_ptr<WizardWindow> window;
-
+  struct Harness : testing::WizardHarness {
     explicit Harness(int32_t model, PageId page) {
-      sheet.LoadFactoryDefaults();
       sheet.Start();
       sheet.identity.model = model;
-      window = std::make_unique<WizardWindow>(sheet, "C");
+      MakeWindow();
       window->show();
-      sheet.SetActivePage(page);
-      window->ShowActivePage();
-    }
-    // Clicks a check box on its indicator, where a person clicks it.
-    static void Click(QCheckBox* box) {
-      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-    template <class Widget>
-    Widget* Find(PageId page, const char* name) {
-      auto* widget = window->View(page)->findChild<Widget*>(QLatin1String(name));
-      if (widget == nullptr) {
-        qFatal("no widget %s", name);
-      }
-      return widget;
+      ShowPage(page);
     }
   };
 
@@ -56,7 +37,7 @@ class ModemPagesTest : public QObject {
     auto* rings = harness.Find<QComboBox>(PageId::GeneralModem, "rings");
     QVERIFY(auto_answer->isChecked());
     QVERIFY(rings->isEnabled());
-    Harness::Click(auto_answer);
+    Harness::Tick(auto_answer);
     QCOMPARE(harness.sheet.modem.current.auto_answer, 0);
     QCOMPARE(harness.sheet.modem.written, 0);
     QVERIFY(!rings->isEnabled());
@@ -96,12 +77,12 @@ class ModemPagesTest : public QObject {
     auto* master = harness.Find<QCheckBox>(PageId::LeasedLine, "masterMode");
     auto* block = harness.Find<QCheckBox>(PageId::LeasedLine, "blockComPort");
     QVERIFY(dialup->isChecked());
-    Harness::Click(master);
-    Harness::Click(master);
+    Harness::Tick(master);
+    Harness::Tick(master);
     QVERIFY(master->isChecked());
     QVERIFY(!dialup->isChecked());
     QCOMPARE(harness.sheet.leased_line.current.leased_line_mode, 1);
-    Harness::Click(block);
+    Harness::Tick(block);
     QCOMPARE(harness.sheet.leased_line.current.block_com_port, 1);
   }
 
@@ -115,7 +96,7 @@ class ModemPagesTest : public QObject {
     QVERIFY(!phone->isEnabled());
 
     auto* callback = harness.Find<QCheckBox>(PageId::Advanced, "callbackSecurity");
-    Harness::Click(callback);
+    Harness::Tick(callback);
     QCOMPARE(harness.sheet.advanced.current.callback_security, 1);
     QVERIFY(phone->isEnabled());
     QTest::keyClicks(phone, "5550199");

@@ -23,6 +23,7 @@
 #include "gui/skin_selection_dialog.h"
 #include "gui/skin_style.h"
 #include "gui/terminal_dialog.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "link/device_lines.h"
 #include "link/no_lines.h"
@@ -42,26 +43,16 @@ class PageScreenshotsTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Tour {
-    explicit Tour(int32_t model) : modem({model, "Rev 2", 0}) {
-      sheet.LoadFactoryDefaults();
+  struct Tour : testing::WizardHarness {
+    explicit Tour(int32_t model) : WizardHarness(model) {
       // The pictures show the wizard as it runs: with its skin style (check graphics, greys).
       QApplication::setStyle(new SkinStyle(sheet.skins));
-      window = std::make_unique<WizardWindow>(sheet, "English_Canada.UTF-8");
+      MakeWindow("English_Canada.UTF-8");
       default_size = window->size();
       sheet.SetDetectModemDialog([this] { RunDetectModemDialog(sheet, window.get()); });
-      window->show();
-      sheet.Start();
-      window->ShowActivePage();
+      ShowAndStart();
     }
-    QString Title() { return window->findChild<QLabel*>(QStringLiteral("headerTitle"))->text(); }
 
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    SimulatedModem modem;
-    SimulatedLines lines{modem, clock};
-    WizardSheet sheet{ui, clock, lines};
-    std::unique_ptr<WizardWindow> window;
     QSize default_size;
   };
 
@@ -123,8 +114,9 @@ class PageScreenshotsTest : public QObject {
     tour.window->findChild<QComboBox*>(QStringLiteral("modemType"))->setCurrentIndex(model);
     int index = 0;
     for (; index < 8; ++index) {
-      Capture(tour,
-              QStringLiteral("model%1-%2-%3").arg(model).arg(index).arg(FileName(tour.Title())));
+      Capture(
+          tour,
+          QStringLiteral("model%1-%2-%3").arg(model).arg(index).arg(FileName(tour.HeaderTitle())));
       if (tour.sheet.ActivePage() == PageId::Write) {
         break;
       }
@@ -179,7 +171,7 @@ class PageScreenshotsTest : public QObject {
   void dialogsOfTheGuide() {
     Tour tour(GeneralPurpose);
     HelpRouter help;
-    TerminalDialog terminal(tour.ui, tour.clock, tour.lines, tour.sheet.terminal_line, help);
+    TerminalDialog terminal(tour.ui, tour.clock, *tour.lines, tour.sheet.terminal_line, help);
     QVERIFY(terminal.Open(tour.sheet.com.current, GeneralPurpose));
     terminal.show();
     auto* entry = terminal.findChild<QComboBox*>(QStringLiteral("commandEntry"));

@@ -26,6 +26,7 @@
 #include "gui/skin_painter.h"
 #include "gui/skin_selection_dialog.h"
 #include "gui/skin_style.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "support/recording_ui.h"
 #include "support/sheet_fixture.h"
@@ -73,24 +74,12 @@ class SkinsTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Harness {
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    testing::NoLines lines;
-    WizardSheet sheet{ui, clock, lines};
-    std::unique_ptr<WizardWindow> window;
-
-    Harness() { sheet.LoadFactoryDefaults(); }
+  struct Harness : testing::WizardHarness {
     void Open() {
       sheet.Start();
-      window = std::make_unique<WizardWindow>(sheet, "C");
+      MakeWindow();
       window->resize(640, 480);
       window->show();
-    }
-    PageView* Show(PageId page) {
-      sheet.SetActivePage(page);
-      window->ShowActivePage();
-      return window->View(page);
     }
   };
 
@@ -150,7 +139,7 @@ class SkinsTest : public QObject {
     const QString shots = qEnvironmentVariable("ORVANT_SCREENSHOT_DIR");
     for (int index = 0; index < kPageCount; ++index) {
       const auto page = static_cast<PageId>(index);
-      PageView* view = harness.Show(page);
+      PageView* view = harness.ShowPage(page);
       QApplication::processEvents();
       const SkinRecord& record = harness.sheet.skins.Record(SkinOwnerOf(page));
       const QString where = QStringLiteral("%1, page %2").arg(name).arg(index);
@@ -201,7 +190,7 @@ class SkinsTest : public QObject {
     com.background_path = folder.filePath(QStringLiteral("red.png")).toStdString();
     RedPicture(folder);
     harness.Open();
-    PageView* view = harness.Show(PageId::Com);
+    PageView* view = harness.ShowPage(PageId::Com);
     QCOMPARE(PaintedImage(view).pixelColor(3, 3), QColor(255, 0, 0));
 
     com.background_path.clear();
@@ -227,10 +216,10 @@ class SkinsTest : public QObject {
     Harness harness;
     harness.sheet.skins.Record(SkinOwner::Modem1).background_type = kNoGraphic;
     harness.Open();
-    PageView* modem = harness.Show(PageId::GeneralModem);
+    PageView* modem = harness.ShowPage(PageId::GeneralModem);
     QCOMPARE(SkinPainter::Of(modem)->Brush().style(), Qt::SolidPattern);
     QVERIFY(!SkinPainter::Of(modem)->PaintsGraphic());
-    PageView* com = harness.Show(PageId::Com);
+    PageView* com = harness.ShowPage(PageId::Com);
     QCOMPARE(SkinPainter::Of(com)->Brush().style(), Qt::TexturePattern);
   }
 
@@ -329,7 +318,7 @@ class SkinsTest : public QObject {
     record.disabled_text_colour = ColourValue(Rgb{200, 150, 150});
     record.button_hyper_look = 0;
     harness.Open();
-    PageView* view = harness.Show(PageId::GeneralModem);
+    PageView* view = harness.ShowPage(PageId::GeneralModem);
     auto* restore = view->findChild<QPushButton*>(QStringLiteral("restoreButton"));
     QVERIFY(restore != nullptr);
     QCOMPARE(restore->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 160));
@@ -344,8 +333,8 @@ class SkinsTest : public QObject {
     record.button_hyper_look = 1;
     harness.sheet.skins.MarkApplyPending(SkinOwner::Modem1);
     QVERIFY(!restore->property(kHyperLookProperty).toBool());
-    harness.Show(PageId::Com);
-    harness.Show(PageId::GeneralModem);
+    harness.ShowPage(PageId::Com);
+    harness.ShowPage(PageId::GeneralModem);
     QVERIFY(restore->property(kHyperLookProperty).toBool());
     QCOMPARE(restore->cursor().shape(), Qt::PointingHandCursor);
     // The frame's own buttons keep their plain look.
@@ -372,7 +361,7 @@ class SkinsTest : public QObject {
     app_test::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
     Harness harness;
     harness.Open();
-    harness.Show(PageId::Open);
+    harness.ShowPage(PageId::Open);
     bool dialog_seen = false;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<SkinSelectionDialogView*>(QApplication::activeModalWidget());

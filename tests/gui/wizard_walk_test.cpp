@@ -16,6 +16,7 @@
 #include "gui/detect_modem_dialog_view.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
@@ -31,28 +32,15 @@ class WizardWalkTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Walk {
-    explicit Walk(int32_t model) : modem({model, "Rev 2", 0}) {
-      sheet.LoadFactoryDefaults();
+  struct Walk : testing::WizardHarness {
+    explicit Walk(int32_t model) : WizardHarness(model) {
       // As the application does: the window first, then the sheet's first page.
-      window = std::make_unique<WizardWindow>(sheet, "C");
+      MakeWindow();
       sheet.SetDetectModemDialog([this] { RunDetectModemDialog(sheet, window.get()); });
-      window->show();
-      sheet.Start();
-      window->ShowActivePage();
-    }
-    template <class Widget = QToolButton>
-    Widget* Find(PageId page, const char* name) {
-      return window->View(page)->findChild<Widget*>(QLatin1String(name));
-    }
-    QString HeaderTitle() {
-      return window->findChild<QLabel*>(QStringLiteral("headerTitle"))->text();
-    }
-    void Click(const char* name) {
-      QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+      ShowAndStart();
     }
     void ClickOnPage(PageId page, const char* name) {
-      QTest::mouseClick(Find(page, name), Qt::LeftButton);
+      QTest::mouseClick(Find<QToolButton>(page, name), Qt::LeftButton);
     }
     QComboBox* OpenPageList(const char* name) { return Find<QComboBox>(PageId::Open, name); }
     // Next until the write page; the titles of the pages passed on the way.
@@ -69,13 +57,6 @@ class WizardWalkTest : public QObject {
           std::count_if(ui.events.begin(), ui.events.end(),
                         [](const auto& event) { return event.kind == "question"; }));
     }
-
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    SimulatedModem modem;
-    SimulatedLines lines{modem, clock};
-    WizardSheet sheet{ui, clock, lines};
-    std::unique_ptr<WizardWindow> window;
   };
 
   // Answers the "Detect Modem" window, once it is up, as a person would: "Detect Modem", and
@@ -147,7 +128,7 @@ class WizardWalkTest : public QObject {
     passed << walk.NextToWritePage();
     QCOMPARE(passed, titles);
 
-    QToolButton* write_button = walk.Find(PageId::Write, "writeButton");
+    QToolButton* write_button = walk.Find<QToolButton>(PageId::Write, "writeButton");
     QCOMPARE(write_button->isEnabled(), detectOnComNext);
     if (!detectOnComNext) {
       AnswerDetection(model);
@@ -162,15 +143,15 @@ class WizardWalkTest : public QObject {
     const std::string path = folder.filePath(QStringLiteral("plant%1").arg(model)).toStdString();
     walk.ui.file_choices = {FileChoice{path, "North field"}};
     walk.ClickOnPage(PageId::Write, "saveButton");
-    QCOMPARE(walk.Find(PageId::Write, "saveButton")->text(),
+    QCOMPARE(walk.Find<QToolButton>(PageId::Write, "saveButton")->text(),
              QStringLiteral("Save Configuration File\n (plant%1.qmx)").arg(model));
     QCOMPARE(ReadConfigurationDescription(path + ".qmx"), std::string("North field"));
 
     walk.ui.events.clear();
-    walk.modem.ClearLog();
+    walk.modem->ClearLog();
     walk.ClickOnPage(PageId::Write, "writeButton");
     QCOMPARE(walk.ui.Messages(), std::vector<std::string>{written.toStdString()});
-    QVERIFY(!walk.modem.Log().empty());
+    QVERIFY(!walk.modem->Log().empty());
 
     QSignalSpy accepted(walk.window.get(), &QDialog::accepted);
     walk.Click("finishButton");
@@ -221,10 +202,10 @@ class WizardWalkTest : public QObject {
     QCOMPARE(walk.NextToWritePage(),
              (QStringList{"Communications Parameters", "Leased Line Configuration",
                           "Modem Parameters", "Save/Write Your Configuration"}));
-    QVERIFY(!walk.Find(PageId::Write, "writeButton")->isEnabled());
-    QCOMPARE(walk.Find(PageId::Write, "saveButton")->text(),
+    QVERIFY(!walk.Find<QToolButton>(PageId::Write, "writeButton")->isEnabled());
+    QCOMPARE(walk.Find<QToolButton>(PageId::Write, "saveButton")->text(),
              QStringLiteral("Save Configuration File\n (site.qmx)"));
-    QVERIFY(walk.modem.Log().empty());
+    QVERIFY(walk.modem->Log().empty());
 
     walk.ui.answers = {false};
     QSignalSpy finished(walk.window.get(), &QDialog::finished);

@@ -15,6 +15,7 @@
 #include "gui/elided_label.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
+#include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
@@ -29,29 +30,9 @@ class WizardWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Harness {
-    testing::RecordingUi ui;
-    VirtualClock clock;
-    testing::NoLines lines;
-    WizardSheet sheet{ui, clock, lines};
-    std::unique_ptr<WizardWindow> window;
-
-    Harness() {
-      sheet.LoadFactoryDefaults();
-      sheet.Start();
-      window = std::make_unique<WizardWindow>(sheet, "C");
-      window->show();
-    }
-    QPushButton* Button(const char* name) {
-      return window->findChild<QPushButton*>(QLatin1String(name));
-    }
-    QString HeaderTitle() {
-      return window->findChild<QLabel*>(QStringLiteral("headerTitle"))->text();
-    }
-    void ChooseModel(int index) {
-      window->findChild<QComboBox*>(QStringLiteral("modemType"))->setCurrentIndex(index);
-    }
-    void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+  // The window on its welcome page, no modem on any port.
+  struct Harness : testing::WizardHarness {
+    Harness() { StartAndShow(); }
   };
 
  private slots:
