@@ -64,7 +64,7 @@ class LoggedLine : public SerialLine {
 
   DeviceControlBlock GetState() override { return line_->GetState(); }
   bool SetState(const DeviceControlBlock& state) override { return line_->SetState(state); }
-  bool SetTimeouts(const CommTimeouts& timeouts) override { return line_->SetTimeouts(timeouts); }
+  bool SetTimeouts(const LineTimeouts& timeouts) override { return line_->SetTimeouts(timeouts); }
   bool SetQueueSizes(uint32_t receive, uint32_t transmit) override {
     return line_->SetQueueSizes(receive, transmit);
   }

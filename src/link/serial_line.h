@@ -77,13 +77,13 @@ inline constexpr uint8_t kHandshake = 2;
 // there and returns at once. A write may take its multiplier per byte plus its constant, which
 // also bounds the wait for the output to drain when the line closes. A total of 0 waits the
 // longest time the line allows.
-struct CommTimeouts {
+struct LineTimeouts {
   uint32_t read_interval = 0;
   uint32_t read_total_multiplier = 0;
   uint32_t read_total_constant = 0;
   uint32_t write_total_multiplier = 0;
   uint32_t write_total_constant = 0;
-  bool operator==(const CommTimeouts&) const = default;
+  bool operator==(const LineTimeouts&) const = default;
 };
 
 // The result of one read or write on a line.
@@ -102,7 +102,7 @@ class SerialLine {
   virtual DeviceControlBlock GetState() = 0;
   // Applies a device-control block; answers whether the driver took it.
   virtual bool SetState(const DeviceControlBlock& state) = 0;
-  virtual bool SetTimeouts(const CommTimeouts& timeouts) = 0;
+  virtual bool SetTimeouts(const LineTimeouts& timeouts) = 0;
   virtual bool SetQueueSizes(uint32_t receive, uint32_t transmit) = 0;
   // Reads up to count bytes, waiting by the time-outs; a silent line gives count 0, ok.
   virtual LineIo Read(char* buffer, std::size_t count) = 0;

@@ -208,7 +208,7 @@ bool SerialPort::SetTimeouts(uint32_t read_ms, uint32_t write_ms) {
   if (line_ == nullptr) {
     return false;
   }
-  CommTimeouts timeouts;
+  LineTimeouts timeouts;
   timeouts.read_interval = read_ms;
   timeouts.read_total_multiplier = 1;
   timeouts.read_total_constant = read_ms;

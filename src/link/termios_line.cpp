@@ -397,7 +397,7 @@ void TermiosLine::SetModemControlLines(const DeviceControlBlock& state) {
   }
 }
 
-bool TermiosLine::SetTimeouts(const CommTimeouts& timeouts) {
+bool TermiosLine::SetTimeouts(const LineTimeouts& timeouts) {
   timeouts_ = timeouts;
   return true;
 }

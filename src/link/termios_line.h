@@ -47,7 +47,7 @@ class TermiosLine : public SerialLine {
 
   DeviceControlBlock GetState() override;
   bool SetState(const DeviceControlBlock& state) override;
-  bool SetTimeouts(const CommTimeouts& timeouts) override;
+  bool SetTimeouts(const LineTimeouts& timeouts) override;
   bool SetQueueSizes(uint32_t receive, uint32_t transmit) override;
   // Returns when count bytes arrived, when the interval time-out passed after at least one
   // byte, or when the total time-out passed. A hang-up gives ok false with end_of_file; an I/O
@@ -97,7 +97,7 @@ class TermiosLine : public SerialLine {
   int fd_ = -1;
   std::string path_;
   DeviceControlBlock state_;
-  CommTimeouts timeouts_;
+  LineTimeouts timeouts_;
   uint32_t pending_errors_ = 0;
   std::optional<ErrorCounts> last_counts_;
   OutputQueueProbe output_queue_probe_;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,9 @@ bool MakeLink(const std::string& link, const std::string& target) {
 
 // Removes the link if it still points at our terminal.
 void RemoveLink(const std::string& link, const std::string& target) {
-  std::array<char, 4096> buffer{};
-  const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size() - 1);
-  if (length > 0 && std::string(buffer.data(), static_cast<std::size_t>(length)) == target) {
+  std::error_code error;
+  const std::filesystem::path points_at = std::filesystem::read_symlink(link, error);
+  if (!error && points_at.string() == target) {
     unlink(link.c_str());
   }
 }

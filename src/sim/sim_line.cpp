@@ -62,7 +62,7 @@ bool SimulatedLine::SetState(const DeviceControlBlock& state) {
   return true;
 }
 
-bool SimulatedLine::SetTimeouts(const CommTimeouts& timeouts) {
+bool SimulatedLine::SetTimeouts(const LineTimeouts& timeouts) {
   timeouts_ = timeouts;
   return true;
 }

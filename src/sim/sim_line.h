@@ -69,7 +69,7 @@ class SimulatedLine : public SerialLine {
   // Takes any block a serial driver could (5 to 8 data bits, known parity and stop bits, a
   // speed above 0) and tells the modem the line's character format.
   bool SetState(const DeviceControlBlock& state) override;
-  bool SetTimeouts(const CommTimeouts& timeouts) override;
+  bool SetTimeouts(const LineTimeouts& timeouts) override;
   bool SetQueueSizes(uint32_t receive, uint32_t transmit) override;
   // Waits by the time-outs as a serial driver does: until count bytes are there, until the
   // interval time-out passes after a byte, or until the total time-out; without any time-out
@@ -88,7 +88,7 @@ class SimulatedLine : public SerialLine {
   bool Dropped();
 
   SimulatedLines& lines_;
-  CommTimeouts timeouts_;
+  LineTimeouts timeouts_;
   std::size_t receive_queue_size_ = 4096;
   std::string received_;
   uint32_t pending_errors_ = 0;

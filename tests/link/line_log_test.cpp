@@ -28,7 +28,7 @@ class StringLine : public SerialLine {
 
   DeviceControlBlock GetState() override { return {}; }
   bool SetState(const DeviceControlBlock&) override { return true; }
-  bool SetTimeouts(const CommTimeouts&) override { return true; }
+  bool SetTimeouts(const LineTimeouts&) override { return true; }
   bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
   LineIo Read(char* buffer, std::size_t count) override {
     const std::size_t moved = std::min(count, incoming.size());

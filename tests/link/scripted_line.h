@@ -138,7 +138,7 @@ class ScriptedLine : public SerialLine {
     modem_.states.push_back(state);
     return true;
   }
-  bool SetTimeouts(const CommTimeouts&) override { return true; }
+  bool SetTimeouts(const LineTimeouts&) override { return true; }
   bool SetQueueSizes(uint32_t, uint32_t) override { return true; }
   LineIo Read(char* buffer, std::size_t count) override { return modem_.Read(buffer, count); }
   // Written bytes reach the far end at once; a failed write moves none.

@@ -14,7 +14,7 @@ namespace {
 struct FakeDriver {
   DeviceControlBlock state;  // what GetState answers
   std::vector<DeviceControlBlock> states_set;
-  CommTimeouts timeouts;
+  LineTimeouts timeouts;
   std::vector<std::string> calls;
   uint32_t pending_errors = 0;
   std::size_t bytes_waiting = 0;
@@ -37,7 +37,7 @@ class FakeLine : public SerialLine {
     driver_.states_set.push_back(state);
     return true;
   }
-  bool SetTimeouts(const CommTimeouts& timeouts) override {
+  bool SetTimeouts(const LineTimeouts& timeouts) override {
     driver_.calls.push_back("timeouts");
     driver_.timeouts = timeouts;
     return true;
@@ -145,7 +145,7 @@ TEST_F(SerialPortTest, OpenRunsItsStepsInOrderAndNamesThePort) {
       "purge " + std::to_string(kPurgeReceive),
       "purge " + std::to_string(kPurgeTransmit)};
   EXPECT_EQ(driver.calls, expected);
-  EXPECT_EQ(driver.timeouts, (CommTimeouts{5000, 1, 5000, 1, 5000}));
+  EXPECT_EQ(driver.timeouts, (LineTimeouts{5000, 1, 5000, 1, 5000}));
   EXPECT_TRUE(port.IsOpen());
   EXPECT_EQ(port.FileName(), "COM3");
   EXPECT_EQ(error.cause(), SerialPortError::kNone);
@@ -156,9 +156,9 @@ TEST_F(SerialPortTest, TimeoutsFollowTheSettingsRecord) {
   config.read_timeout_ms = 300;
   config.write_timeout_ms = 700;
   OpenPort();
-  EXPECT_EQ(driver.timeouts, (CommTimeouts{300, 1, 300, 1, 700}));
+  EXPECT_EQ(driver.timeouts, (LineTimeouts{300, 1, 300, 1, 700}));
   ASSERT_TRUE(port.SetTimeouts(50, 60));
-  EXPECT_EQ(driver.timeouts, (CommTimeouts{50, 1, 50, 1, 60}));
+  EXPECT_EQ(driver.timeouts, (LineTimeouts{50, 1, 50, 1, 60}));
 }
 
 TEST_F(SerialPortTest, OpenOnAnOpenPortClosesTheOldLineFirst) {

@@ -413,8 +413,8 @@ class HeldOutputLines : public LineProvider {
     explicit ShortWriteTimeout(std::unique_ptr<TermiosLine> line) : line_(std::move(line)) {}
     DeviceControlBlock GetState() override { return line_->GetState(); }
     bool SetState(const DeviceControlBlock& state) override { return line_->SetState(state); }
-    bool SetTimeouts(const CommTimeouts& timeouts) override {
-      CommTimeouts shorter = timeouts;
+    bool SetTimeouts(const LineTimeouts& timeouts) override {
+      LineTimeouts shorter = timeouts;
       shorter.write_total_multiplier = 0;
       shorter.write_total_constant = 100;
       return line_->SetTimeouts(shorter);
