@@ -85,6 +85,9 @@ void PortsDialog::AddDeviceFacts(QVBoxLayout* layout) {
   }
   std::string text;
   for (const SerialDeviceFacts& facts : DescribeSerialDevices(in_use)) {
+    if (facts.modem_manager != ModemManagerUse::None) {
+      modem_manager_notes_[facts.device] = ModemManagerText(facts.modem_manager);
+    }
     text += facts.device + "\n";
     for (const std::string& line : DeviceFactLines(facts)) {
       text += "    " + line + "\n";
@@ -101,8 +104,17 @@ void PortsDialog::ShowRows() {
   for (std::size_t index = 0; index < rows_.size() && index < widgets_.size(); ++index) {
     widgets_[index].in_use->setText(InUseText(rows_[index].in_use));
     widgets_[index].source->setText(SystemTextToQt(rows_[index].source_text));
-    widgets_[index].warning->setText(SystemTextToQt(rows_[index].warning));
+    widgets_[index].warning->setText(WarningText(rows_[index]));
   }
+}
+
+QString PortsDialog::WarningText(const PortRow& row) const {
+  std::string text = row.warning;
+  if (const auto note = modem_manager_notes_.find(row.in_use.device);
+      note != modem_manager_notes_.end()) {
+    text += (text.empty() ? "" : "; ") + note->second;
+  }
+  return SystemTextToQt(text);
 }
 
 PortMapping PortsDialog::ChosenMapping() const {
