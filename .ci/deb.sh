@@ -47,7 +47,7 @@ grep -q bash-completion <<<"$(dpkg-deb -f "$deb" Recommends)" ||
   fail "the package does not recommend bash-completion"
 
 # --- checked as Debian checks packages ----------------------------------------------------
-lintian --pedantic --fail-on error,warning --suppress-tags running-with-root-privileges \
+lintian --pedantic --fail-on error,warning \
   "$package_dir"/*.changes >"$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log" >&2
   fail "lintian found errors or warnings"
@@ -67,9 +67,11 @@ for page in "$usr"/share/man/man1/*.1.gz; do
 done
 for program in orvant-wizard orvant-cli orvant-modem-sim; do
   binary="$usr/bin/$program"
-  readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not linked with bind-now"
-  readelf -h "$binary" | grep -q 'DYN (' || fail "$program is not position independent"
-  readelf --dyn-syms "$binary" | grep -q '__[a-z_]*_chk' || fail "$program is not fortified"
+  dynamic=$(readelf -d "$binary")
+  grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program is not linked with bind-now"
+  grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$program is not position independent"
+  symbols=$(readelf --dyn-syms -W "$binary")
+  grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$program is not fortified"
 done
 echo "deb: $(basename "$deb") is lintian clean (pedantic), its menu entry, AppStream" \
   "description and manual pages are valid, and its programs are hardened"
@@ -112,6 +114,28 @@ for file in "pump station.qmx" pump-station-copy; do
 done
 echo "deb: xdg-mime gives .qmx files (and a copy without the ending) to the wizard"
 
+# Starts a command under strace, which writes what it opens into the file $1, and waits for the
+# wizard's window (its id in $started_window). Both strace and the program it started are
+# stopped with stop_started.
+start_traced() {
+  local log=$1
+  shift
+  (cd / && exec strace -f -qq -e trace=openat -o "$log" "$@") >>"$work/installed.log" 2>&1 &
+  local tracer=$!
+  pids+=("$tracer")
+  started_window=$(wait_for_window "$title")
+  started=("$tracer" $(pgrep -P "$tracer" || true))
+  pids+=("${started[@]:1}")
+}
+stop_started() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+  done
+  started=()
+}
+
 # The menu entry's command with a .qmx file, as a file manager runs it on a double-click: the
 # window comes up and the wizard reads the file. strace shows what the program opens.
 start_display
@@ -122,10 +146,7 @@ read -r -a words <<<"$command"
 for index in "${!words[@]}"; do
   [ "${words[$index]}" != %f ] || words[$index]="$work/files/pump station.qmx"
 done
-(cd / && exec strace -f -qq -e trace=openat -o "$work/opened.log" "${words[@]}") \
-  >"$work/installed.log" 2>&1 &
-pids+=($!)
-wait_for_window "$title" >/dev/null
+start_traced "$work/opened.log" "${words[@]}"
 for _ in $(seq 100); do
   grep -q "pump station.qmx\", O_RDONLY.* = [0-9]" "$work/opened.log" && break
   sleep 0.1
@@ -142,16 +163,12 @@ echo "deb: the menu entry's command brought up the wizard with the .qmx file"
 # "Run On-line Modem Documentation" button is reached with the Tab key; each try starts a
 # fresh copy, moves the focus one step further and presses Space, until the guide's window
 # comes up.
-for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-wait 2>/dev/null || true
-pids=()
+stop_started
 rm -rf /usr/share/doc/orvant-wizard
 help_up=""
 for tabs in $(seq 1 10); do
-  (cd / && exec strace -f -qq -e trace=openat -o "$work/help.log" /usr/bin/orvant-wizard) \
-    >>"$work/installed.log" 2>&1 &
-  pids+=($!)
-  window=$(wait_for_window "$title")
+  start_traced "$work/help.log" /usr/bin/orvant-wizard
+  window=$started_window
   sleep 1
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --delay 100 $(printf 'Tab %.0s' $(seq "$tabs")) space
@@ -160,9 +177,7 @@ for tabs in $(seq 1 10); do
     [ -z "$help_up" ] || break 2
     sleep 0.1
   done
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  pids=()
+  stop_started
 done
 [ -n "$help_up" ] || fail "the open page's documentation button brought up no help window"
 for _ in $(seq 50); do
@@ -176,9 +191,7 @@ grep -q '/usr/share/orvant-wizard/images/[a-z-]*\.png", O_RDONLY.* = [0-9]' "$wo
 echo "deb: Help showed the guide with /usr/share/doc/orvant-wizard removed"
 
 # --- purged -------------------------------------------------------------------------------
-for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-wait 2>/dev/null || true
-pids=()
+stop_started
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvant-wizard >"$work/purge.log" 2>&1 || {
   cat "$work/purge.log" >&2
   fail "apt could not purge the package"
