@@ -7,9 +7,10 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/paths.h"
 #include "gui/qt_text.h"
-#include "link/serial_device_facts.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -25,8 +26,12 @@ QString InUseText(const PortAssignment& port) {
 
 }  // namespace
 
-PortsDialog::PortsDialog(QWidget* parent)
-    : KeyboardDialog(parent), saved_(LoadPortMapping()), found_(FindSerialDevices()) {
+PortsDialog::PortsDialog(QWidget* parent, const DeviceDatabase& database, DeviceFactRoots roots)
+    : KeyboardDialog(parent),
+      database_(database),
+      fact_roots_(std::move(roots)),
+      saved_(LoadPortMapping()),
+      found_(FindSerialDevices(fact_roots_.devices)) {
   setWindowTitle(QStringLiteral("Ports"));
   rows_ = PortRows(saved_, found_);
 
@@ -84,7 +89,7 @@ void PortsDialog::AddDeviceFacts(QVBoxLayout* layout) {
     in_use.push_back(row.in_use.device);
   }
   std::string text;
-  for (const SerialDeviceFacts& facts : DescribeSerialDevices(in_use)) {
+  for (const SerialDeviceFacts& facts : DescribeSerialDevices(in_use, fact_roots_, database_)) {
     if (facts.modem_manager != ModemManagerUse::None) {
       modem_manager_notes_[facts.device] = ModemManagerText(facts.modem_manager);
     }

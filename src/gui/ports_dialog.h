@@ -7,6 +7,7 @@
 #include "gui/keyboard_dialog.h"
 
 #include "link/device_lines.h"
+#include "link/serial_device_facts.h"
 
 class QComboBox;
 class QLabel;
@@ -24,7 +25,11 @@ class PortsDialog : public KeyboardDialog {
   Q_OBJECT
 
  public:
-  explicit PortsDialog(QWidget* parent = nullptr);
+  // The facts about the devices come from the database and the places in roots (the machine's
+  // own by default).
+  explicit PortsDialog(QWidget* parent = nullptr,
+                       const DeviceDatabase& database = SystemDeviceDatabase(),
+                       DeviceFactRoots roots = {});
 
   // The mapping the rows show now.
   PortMapping ChosenMapping() const;
@@ -47,6 +52,8 @@ class PortsDialog : public KeyboardDialog {
   // The row's warning, and beside it what ModemManager does with the row's device.
   QString WarningText(const PortRow& row) const;
 
+  const DeviceDatabase& database_;
+  DeviceFactRoots fact_roots_;
   PortMapping saved_;
   std::vector<std::string> found_;
   std::vector<PortRow> rows_;
