@@ -85,11 +85,12 @@ if dpkg-query -W orvant-wizard >/dev/null 2>&1; then
 fi
 
 # --- installed ----------------------------------------------------------------------------
-# Every file on the machine before the install, to see afterwards that purging left none new.
+# Every file where packages put theirs (programs, data, settings, state), before the install,
+# to see afterwards that purging left none new; the package's own list is checked besides.
 list_files() {
-  find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp \
-    -o -path "$root" -o -path /var/cache -o -path /var/lib/apt -o -path /var/log \
-    -o -path /var/lib/dpkg -o -path /root -o -path /home \) -prune -o -print 2>/dev/null | sort
+  find /usr /etc /opt /var -xdev \( -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache \
+    -o -path /var/log -o -path /var/tmp -o -path /var/lock -o -path /var/run \) -prune \
+    -o -print 2>/dev/null | sort
 }
 list_files >"$work/before.list"
 trap 'apt-get purge -y -qq orvant-wizard >/dev/null 2>&1 || true; cleanup' EXIT
@@ -97,6 +98,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>
   cat "$work/apt.log" >&2
   fail "apt could not install the package"
 }
+dpkg-query -L orvant-wizard >"$work/package.list"
 ! command -v man >/dev/null || man -w orvant-wizard >/dev/null || fail "man does not find orvant-wizard(1)"
 
 # The desktop's database gives .qmx files, by name and by content, to the wizard.
@@ -199,4 +201,7 @@ DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvant-wizard >"$work/purge.
 list_files >"$work/after.list"
 left=$(comm -13 "$work/before.list" "$work/after.list")
 [ -z "$left" ] || fail "purging left files behind: $left"
+while read -r path; do
+  [ ! -f "$path" ] && [ ! -L "$path" ] || fail "purging left $path of the package behind"
+done <"$work/package.list"
 echo "deb: purged, leaving no file behind"
