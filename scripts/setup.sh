@@ -10,7 +10,9 @@ packages=(
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libcli11-dev
   xvfb xauth x11-utils python3
-  dpkg-dev file
+  dpkg-dev file libudev-dev
+  debhelper lintian desktop-file-utils appstream mandoc shared-mime-info xdg-utils
+  bash-completion libfile-mimeinfo-perl strace xdotool
 )
 
 missing=()

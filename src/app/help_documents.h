@@ -12,12 +12,12 @@ namespace orvant {
 inline constexpr const char* kUserGuideFileName = "user-guide.md";
 inline constexpr const char* kLicenceFileName = "LICENSE";
 // The documentation folder below an installation prefix.
-inline constexpr const char* kDocumentationSubfolder = "share/doc/orvant-wizard";
+inline constexpr const char* kDocumentationSubfolder = "share/orvant-wizard";
 
 // The folders searched for the documents of the program at executable_path, in order:
-//   1. <prefix>/share/doc/orvant-wizard, where <prefix> is the folder above the program's own:
-//      /usr/bin/orvant-wizard finds /usr/share/doc/orvant-wizard, and a build folder, which
-//      keeps a copy of the documents in build/share/doc/orvant-wizard, finds it from
+//   1. <prefix>/share/orvant-wizard, where <prefix> is the folder above the program's own:
+//      /usr/bin/orvant-wizard finds /usr/share/orvant-wizard, and a build folder, which
+//      keeps a copy of the documents in build/share/orvant-wizard, finds it from
 //      build/src/orvant-wizard and from build/tests/ alike;
 //   2. the program's own folder (documents unpacked beside the program).
 // A bare program name stands in the current folder.

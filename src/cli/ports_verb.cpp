@@ -54,7 +54,8 @@ nlohmann::json DeviceJson(const SerialDeviceFacts& facts) {
           {"driver", OrNull(facts.driver)},
           {"usb", usb},
           {"state", DeviceUseWord(facts.use)},
-          {"state_text", DeviceUseText(facts)}};
+          {"state_text", DeviceUseText(facts)},
+          {"modem_manager", OrNull(ModemManagerText(facts.modem_manager))}};
 }
 
 void PrintText(const std::vector<PortRow>& rows, const std::vector<SerialDeviceFacts>& devices,

@@ -7,9 +7,10 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/paths.h"
 #include "gui/qt_text.h"
-#include "link/serial_device_facts.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -25,8 +26,12 @@ QString InUseText(const PortAssignment& port) {
 
 }  // namespace
 
-PortsDialog::PortsDialog(QWidget* parent)
-    : KeyboardDialog(parent), saved_(LoadPortMapping()), found_(FindSerialDevices()) {
+PortsDialog::PortsDialog(QWidget* parent, const DeviceDatabase& database, DeviceFactRoots roots)
+    : KeyboardDialog(parent),
+      database_(database),
+      fact_roots_(std::move(roots)),
+      saved_(LoadPortMapping()),
+      found_(FindSerialDevices(fact_roots_.devices)) {
   setWindowTitle(QStringLiteral("Ports"));
   rows_ = PortRows(saved_, found_);
 
@@ -84,7 +89,10 @@ void PortsDialog::AddDeviceFacts(QVBoxLayout* layout) {
     in_use.push_back(row.in_use.device);
   }
   std::string text;
-  for (const SerialDeviceFacts& facts : DescribeSerialDevices(in_use)) {
+  for (const SerialDeviceFacts& facts : DescribeSerialDevices(in_use, fact_roots_, database_)) {
+    if (facts.modem_manager != ModemManagerUse::None) {
+      modem_manager_notes_[facts.device] = ModemManagerText(facts.modem_manager);
+    }
     text += facts.device + "\n";
     for (const std::string& line : DeviceFactLines(facts)) {
       text += "    " + line + "\n";
@@ -101,8 +109,17 @@ void PortsDialog::ShowRows() {
   for (std::size_t index = 0; index < rows_.size() && index < widgets_.size(); ++index) {
     widgets_[index].in_use->setText(InUseText(rows_[index].in_use));
     widgets_[index].source->setText(SystemTextToQt(rows_[index].source_text));
-    widgets_[index].warning->setText(SystemTextToQt(rows_[index].warning));
+    widgets_[index].warning->setText(WarningText(rows_[index]));
   }
+}
+
+QString PortsDialog::WarningText(const PortRow& row) const {
+  std::string text = row.warning;
+  if (const auto note = modem_manager_notes_.find(row.in_use.device);
+      note != modem_manager_notes_.end()) {
+    text += (text.empty() ? "" : "; ") + note->second;
+  }
+  return SystemTextToQt(text);
 }
 
 PortMapping PortsDialog::ChosenMapping() const {

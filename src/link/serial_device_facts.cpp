@@ -41,39 +41,116 @@ std::string SystemReason(int error) {
   return std::system_category().message(error);
 }
 
-std::string ByIdName(const std::string& canonical, const DeviceRoots& roots) {
-  const std::string by_id = roots.dev + "/serial/by-id";
-  for (const std::string& name : FolderNames(by_id)) {
-    if (CanonicalPath(by_id + "/" + name) == canonical) {
-      return by_id + "/" + name;
+constexpr const char* kByIdFolder = "/dev/serial/by-id/";
+// The serial core's own bus on newer kernels: a built-in port's tty hangs below a "port" and a
+// "ctrl" device of it, and the driver of the port is the one above them.
+constexpr const char* kSerialCoreBus = "serial-base";
+constexpr const char* kModemManager = "ModemManager";
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string Property(const DeviceRecord& record, const std::string& name) {
+  const auto found = record.properties.find(name);
+  return found != record.properties.end() ? found->second : std::string();
+}
+
+std::string Attribute(const DeviceRecord& record, const std::string& name) {
+  const auto found = record.attributes.find(name);
+  return found != record.attributes.end() ? found->second : std::string();
+}
+
+// The value of a property on the first device of the chain that has it, "" when none does.
+std::string ChainProperty(const DeviceChain& chain, const std::string& name) {
+  for (const DeviceRecord& record : chain) {
+    if (const auto found = record.properties.find(name); found != record.properties.end()) {
+      return found->second;
     }
   }
   return {};
 }
 
-// The driver and, for a USB adapter, the USB device's identity, from the tty class folder: the
-// tty's "device" link leads to the port or interface (whose "driver" link names the driver);
-// the USB device with idVendor is that folder or one above it.
-void ReadSysfsFacts(const std::string& kernel_name, const DeviceRoots& roots,
-                    SerialDeviceFacts& facts) {
-  const std::string device_folder =
-      CanonicalPath(roots.sys_class_tty + "/" + BaseName(kernel_name) + "/device");
-  if (device_folder.empty()) {
-    return;
+// The device's /dev/serial/by-id link among the links udev made for it (DEVLINKS).
+std::string ByIdName(const DeviceChain& chain) {
+  if (chain.empty()) {
+    return {};
   }
-  facts.driver = BaseName(CanonicalPath(device_folder + "/driver"));
-  // Up to the folder below the root: the root itself holds no device.
-  for (fs::path folder = device_folder; folder.has_relative_path(); folder = folder.parent_path()) {
-    const std::string vendor = FirstLine(folder / "idVendor");
-    if (vendor.empty()) {
+  const std::string links = Property(chain.front(), "DEVLINKS");
+  std::size_t start = 0;
+  while (start < links.size()) {
+    std::size_t end = links.find(' ', start);
+    end = end == std::string::npos ? links.size() : end;
+    const std::string link = links.substr(start, end - start);
+    if (StartsWith(link, kByIdFolder)) {
+      return link;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// The driver of the nearest device above the tty that has one, past the serial core's own
+// devices: "ftdi_sio" for a USB adapter, "cdc_acm" for a USB modem, "serial8250" for a built-in
+// port.
+std::string DriverName(const DeviceChain& chain) {
+  for (std::size_t index = 1; index < chain.size(); ++index) {
+    const DeviceRecord& record = chain[index];
+    if (!record.driver.empty() && record.subsystem != kSerialCoreBus) {
+      return record.driver;
+    }
+  }
+  return {};
+}
+
+// The USB device above the tty: its ids, its own strings, the hardware database's names where
+// the strings are missing, and its serial number.
+void ReadUsbFacts(const DeviceChain& chain, SerialDeviceFacts& facts) {
+  for (const DeviceRecord& record : chain) {
+    if (record.subsystem != "usb" || Attribute(record, "idVendor").empty()) {
       continue;
     }
-    facts.usb_vendor_id = vendor;
-    facts.usb_product_id = FirstLine(folder / "idProduct");
-    facts.usb_manufacturer = FirstLine(folder / "manufacturer");
-    facts.usb_product = FirstLine(folder / "product");
-    facts.usb_serial = FirstLine(folder / "serial");
+    facts.usb_vendor_id = Attribute(record, "idVendor");
+    facts.usb_product_id = Attribute(record, "idProduct");
+    facts.usb_manufacturer = Attribute(record, "manufacturer");
+    if (facts.usb_manufacturer.empty()) {
+      facts.usb_manufacturer = ChainProperty(chain, "ID_VENDOR_FROM_DATABASE");
+    }
+    facts.usb_product = Attribute(record, "product");
+    if (facts.usb_product.empty()) {
+      facts.usb_product = ChainProperty(chain, "ID_MODEL_FROM_DATABASE");
+    }
+    facts.usb_serial = Attribute(record, "serial");
     return;
+  }
+}
+
+// Whether ModemManager would open the device to look for a modem: udev's rules mark such a
+// device ID_MM_CANDIDATE, and a rule of the administrator's ID_MM_DEVICE_IGNORE keeps it away.
+bool ModemManagerCandidate(const DeviceChain& chain) {
+  return !chain.empty() && Property(chain.front(), "ID_MM_CANDIDATE") == "1" &&
+         ChainProperty(chain, "ID_MM_DEVICE_IGNORE") != "1";
+}
+
+// Whether a program of that name runs.
+bool ProgramRuns(const std::string& name, const DeviceFactRoots& roots) {
+  for (const std::string& pid : FolderNames(roots.proc)) {
+    if (pid.find_first_not_of("0123456789") == std::string::npos &&
+        FirstLine(roots.proc + "/" + pid + "/comm") == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ReadDatabaseFacts(const std::string& canonical, const DeviceDatabase& database,
+                       SerialDeviceFacts& facts) {
+  const DeviceChain chain = database.Chain(canonical);
+  facts.by_id = ByIdName(chain);
+  facts.driver = DriverName(chain);
+  ReadUsbFacts(chain, facts);
+  if (ModemManagerCandidate(chain)) {
+    facts.modem_manager = ModemManagerUse::Probes;
   }
 }
 
@@ -145,9 +222,22 @@ void ProbeUse(const std::string& canonical, const DeviceFactRoots& roots,
   }
 }
 
+// ModemManager holds the device when it is among the programs that have it open; it may probe
+// a device it is not kept away from while it runs.
+void CheckModemManager(const DeviceFactRoots& roots, SerialDeviceFacts& facts) {
+  const std::string holder = std::string(kModemManager) + ", pid ";
+  if (facts.use == DeviceUse::Held && (StartsWith(facts.use_detail, holder) ||
+                                       facts.use_detail.find("; " + holder) != std::string::npos)) {
+    facts.modem_manager = ModemManagerUse::Holds;
+  } else if (facts.modem_manager == ModemManagerUse::Probes && !ProgramRuns(kModemManager, roots)) {
+    facts.modem_manager = ModemManagerUse::None;
+  }
+}
+
 }  // namespace
 
-SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFactRoots& roots) {
+SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFactRoots& roots,
+                                       const DeviceDatabase& database) {
   SerialDeviceFacts facts;
   facts.device = device;
   const std::string canonical = CanonicalPath(device);
@@ -157,14 +247,15 @@ SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFa
     return facts;
   }
   facts.kernel_name = canonical;
-  facts.by_id = ByIdName(canonical, roots.devices);
-  ReadSysfsFacts(canonical, roots.devices, facts);
+  ReadDatabaseFacts(canonical, database, facts);
   ProbeUse(canonical, roots, facts);
+  CheckModemManager(roots, facts);
   return facts;
 }
 
 std::vector<SerialDeviceFacts> DescribeSerialDevices(const std::vector<std::string>& named,
-                                                     const DeviceFactRoots& roots) {
+                                                     const DeviceFactRoots& roots,
+                                                     const DeviceDatabase& database) {
   std::vector<std::string> devices = named;
   const std::vector<std::string> found = FindSerialDevices(roots.devices);
   devices.insert(devices.end(), found.begin(), found.end());
@@ -176,7 +267,7 @@ std::vector<SerialDeviceFacts> DescribeSerialDevices(const std::vector<std::stri
     }
     const std::string canonical = CanonicalPath(device);
     if (seen.insert(canonical.empty() ? device : canonical).second) {
-      described.push_back(DescribeSerialDevice(device, roots));
+      described.push_back(DescribeSerialDevice(device, roots, database));
     }
   }
   return described;
@@ -215,6 +306,18 @@ std::string DeviceUseText(const SerialDeviceFacts& facts) {
   return "cannot be opened" + detail;
 }
 
+std::string ModemManagerText(ModemManagerUse use) {
+  switch (use) {
+    case ModemManagerUse::Holds:
+      return "ModemManager holds this port";
+    case ModemManagerUse::Probes:
+      return "ModemManager may probe this port";
+    case ModemManagerUse::None:
+      break;
+  }
+  return {};
+}
+
 std::string UsbDescription(const SerialDeviceFacts& facts) {
   if (facts.usb_vendor_id.empty()) {
     return {};
@@ -246,6 +349,10 @@ std::vector<std::string> DeviceFactLines(const SerialDeviceFacts& facts) {
     lines.push_back("usb " + usb);
   }
   lines.push_back("state " + DeviceUseText(facts));
+  if (facts.modem_manager != ModemManagerUse::None) {
+    lines.push_back("note " + ModemManagerText(facts.modem_manager) +
+                    " (a udev rule keeps it away: see the guide)");
+  }
   return lines;
 }
 

@@ -20,13 +20,13 @@ TEST(HelpDocumentsTest, FoldersAreTheInstallationPrefixThenBesideTheProgram) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"/usr/bin/orvant-wizard", {"/usr/share/doc/orvant-wizard", "/usr/bin"}},
-      {"/usr/local/bin/orvant-wizard", {"/usr/local/share/doc/orvant-wizard", "/usr/local/bin"}},
+      {"/usr/bin/orvant-wizard", {"/usr/share/orvant-wizard", "/usr/bin"}},
+      {"/usr/local/bin/orvant-wizard", {"/usr/local/share/orvant-wizard", "/usr/local/bin"}},
       // The build folder keeps its copy where the programs and the test programs both look.
-      {"/work/build/src/orvant-wizard", {"/work/build/share/doc/orvant-wizard", "/work/build/src"}},
+      {"/work/build/src/orvant-wizard", {"/work/build/share/orvant-wizard", "/work/build/src"}},
       {"/work/build/tests/gui_help_window_test",
-       {"/work/build/share/doc/orvant-wizard", "/work/build/tests"}},
-      {"orvant-wizard", {"../share/doc/orvant-wizard", "."}},
+       {"/work/build/share/orvant-wizard", "/work/build/tests"}},
+      {"orvant-wizard", {"../share/orvant-wizard", "."}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DocumentationFolders(c.executable), c.expected) << c.executable;
@@ -65,12 +65,12 @@ TEST(HelpDocumentsTest, EachDocumentComesFromTheFirstFolderThatHoldsIt) {
 
 TEST(HelpDocumentsTest, AMissingDocumentSaysWhereItWasLookedFor) {
   const HelpPage page = LocateHelpPage(HelpTopic{HelpDocument::kLicence, ""},
-                                       {"/usr/share/doc/orvant-wizard", "/usr/bin"},
+                                       {"/usr/share/orvant-wizard", "/usr/bin"},
                                        [](const std::string&) { return false; });
   EXPECT_TRUE(page.path.empty());
   EXPECT_EQ(page.missing_text,
             "Software License could not be found: no file LICENSE in any of the folders where "
-            "the wizard looks for it:\n    /usr/share/doc/orvant-wizard\n    /usr/bin");
+            "the wizard looks for it:\n    /usr/share/orvant-wizard\n    /usr/bin");
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ struct GuideLog {
 
 TEST(HelpRouterTest, WithoutAHelpFileTheHelpWindowShowsTheRequestsSection) {
   TempDir temp;
-  const std::string docs = temp / "share/doc/orvant-wizard";
+  const std::string docs = temp / "share/orvant-wizard";
   std::filesystem::create_directories(docs);
   std::filesystem::create_directories(temp / "bin");
   WriteFile(docs + "/user-guide.md", "# Guide\n## The terminal\n");

@@ -46,7 +46,7 @@ com1 = document["com_ports"][0]
 assert com1["device"] == sys.argv[2] and com1["source"] == "environment", com1
 first = document["devices"][0]
 assert first["device"] == sys.argv[2] and first["state"] == "held", first
-fields = {"device", "kernel_name", "by_id", "driver", "usb", "state", "state_text"}
+fields = {"device", "kernel_name", "by_id", "driver", "usb", "state", "state_text", "modem_manager"}
 for device in document["devices"]:
     assert set(device) == fields, device
     assert device["state"] in ("free", "held", "no-access", "missing", "unknown"), device

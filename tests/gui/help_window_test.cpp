@@ -28,7 +28,7 @@ namespace orvant::gui {
 
 // The help buttons of the real window open the wizard's own help window at their section when
 // no help file lies beside the program. The guide and the licence are the ones the build copies
-// into its share/doc/orvant-wizard, found from the test program's own place.
+// into its share/orvant-wizard, found from the test program's own place.
 class HelpWindowTest : public QObject {
   Q_OBJECT
 
@@ -72,7 +72,7 @@ class HelpWindowTest : public QObject {
     QVERIFY(wizard.help_window->isVisible());
     QVERIFY(!wizard.help_window->isModal());
     QVERIFY(wizard.help_window->ShownPath().endsWith(
-        QStringLiteral("/share/doc/orvant-wizard/user-guide.md")));
+        QStringLiteral("/share/orvant-wizard/user-guide.md")));
     QCOMPARE(wizard.help_window->windowTitle(),
              QStringLiteral("User Guide - VELNOR ORVANT Wizard"));
     QCOMPARE(wizard.Browser()->verticalScrollBar()->value(), 0);
@@ -170,7 +170,7 @@ class HelpWindowTest : public QObject {
     const QString text = wizard.Browser()->toPlainText();
     QVERIFY(
         text.startsWith(QStringLiteral("User Guide could not be found: no file user-guide.md")));
-    QVERIFY(text.contains(folder.filePath(QStringLiteral("share/doc/orvant-wizard"))));
+    QVERIFY(text.contains(folder.filePath(QStringLiteral("share/orvant-wizard"))));
   }
 };
 

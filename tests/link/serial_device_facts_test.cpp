@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,52 +21,56 @@ namespace {
 using app_test::TempDir;
 using app_test::WriteFile;
 
-// A machine made of plain files and links: an FTDI adapter (ttyUSB0, with a by-id name), a
-// CDC modem (ttyACM0), two more adapters without sysfs facts, a process table and lock files.
+// The device database of a machine, as udev would give it: one chain per device path.
+class FakeDeviceDatabase : public DeviceDatabase {
+ public:
+  DeviceChain Chain(const std::string& device_path) const override {
+    const auto found = chains.find(device_path);
+    return found != chains.end() ? found->second : DeviceChain{};
+  }
+  std::map<std::string, DeviceChain> chains;
+};
+
+DeviceRecord Tty(std::map<std::string, std::string> properties = {}) {
+  return {"tty", "", std::move(properties), {}};
+}
+DeviceRecord Bound(const std::string& subsystem, const std::string& driver,
+                   std::map<std::string, std::string> properties = {}) {
+  return {subsystem, driver, std::move(properties), {}};
+}
+DeviceRecord UsbDevice(std::map<std::string, std::string> attributes,
+                       std::map<std::string, std::string> properties = {}) {
+  return {"usb", "usb", std::move(properties), std::move(attributes)};
+}
+
+constexpr const char* kFtdiById = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0";
+
+// A machine made of plain files: serial devices in dev/, a device database that knows some of
+// them (an FTDI adapter on ttyUSB0, a CDC modem on ttyACM0), a process table and lock files.
 class SerialDeviceFactsTest : public ::testing::Test {
  protected:
   SerialDeviceFactsTest() {
-    for (const char* folder : {"dev",
-                               "dev/serial",
-                               "dev/serial/by-id",
-                               "sys",
-                               "sys/class",
-                               "sys/class/tty",
-                               "sys/class/tty/ttyUSB0",
-                               "sys/class/tty/ttyACM0",
-                               "sys/bus",
-                               "sys/drivers",
-                               "sys/drivers/ftdi_sio",
-                               "sys/drivers/cdc_acm",
-                               "sys/devices",
-                               "sys/devices/usb1",
-                               "sys/devices/usb1/1-1",
-                               "sys/devices/usb1/1-1/1-1:1.0",
-                               "sys/devices/usb1/1-1/1-1:1.0/ttyUSB0",
-                               "sys/devices/usb1/1-2",
-                               "sys/devices/usb1/1-2/1-2:1.0",
-                               "proc",
-                               "proc/4242",
-                               "proc/4242/fd",
-                               "lock"}) {
+    for (const char* folder : {"dev", "sys", "sys/class", "sys/class/tty", "proc", "proc/4242",
+                               "proc/4242/fd", "lock"}) {
       std::filesystem::create_directory(machine / folder);
     }
     for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyUSB2", "ttyUSB3", "ttyACM0"}) {
       WriteFile(machine / (std::string("dev/") + name), "");
     }
-    Link("../../ttyUSB0", "dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
-    const std::string ftdi = "sys/devices/usb1/1-1";
-    Facts(ftdi, {{"idVendor", "0403"},
-                 {"idProduct", "6001"},
-                 {"manufacturer", "FTDI"},
-                 {"product", "FT232R USB UART"},
-                 {"serial", "A1B2C3"}});
-    Link("../../../../../drivers/ftdi_sio", ftdi + "/1-1:1.0/ttyUSB0/driver");
-    Link("../../../devices/usb1/1-1/1-1:1.0/ttyUSB0", "sys/class/tty/ttyUSB0/device");
-    const std::string acm = "sys/devices/usb1/1-2";
-    Facts(acm, {{"idVendor", "2341"}, {"idProduct", "0043"}, {"product", "Modem"}});
-    Link("../../../../drivers/cdc_acm", acm + "/1-2:1.0/driver");
-    Link("../../../devices/usb1/1-2/1-2:1.0", "sys/class/tty/ttyACM0/device");
+    database.chains[Device("ttyUSB0")] = {
+        Tty({{"DEVLINKS",
+              "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0 " + std::string(kFtdiById)},
+             {"ID_VENDOR_FROM_DATABASE", "Future Technology Devices International, Ltd"}}),
+        Bound("usb-serial", "ftdi_sio"), Bound("usb", "ftdi_sio"),
+        UsbDevice({{"idVendor", "0403"},
+                   {"idProduct", "6001"},
+                   {"manufacturer", "FTDI"},
+                   {"product", "FT232R USB UART"},
+                   {"serial", "A1B2C3"}})};
+    database.chains[Device("ttyACM0")] = {
+        Tty(), Bound("usb", "cdc_acm"),
+        UsbDevice({{"idVendor", "2341"}, {"idProduct", "0043"}, {"product", "Modem"}}),
+        Bound("usb", "usb"), Bound("pci", "xhci_hcd")};
     WriteFile(machine / "proc/4242/comm", "minicom\n");
     roots.devices = {machine / "dev", machine / "sys/class/tty"};
     roots.proc = machine / "proc";
@@ -75,51 +80,129 @@ class SerialDeviceFactsTest : public ::testing::Test {
   void Link(const std::string& target, const std::string& name) {
     ASSERT_EQ(symlink(target.c_str(), (machine / name).c_str()), 0) << name;
   }
-  void Facts(const std::string& folder,
-             const std::vector<std::pair<std::string, std::string>>& files) {
-    for (const auto& [name, value] : files) {
-      WriteFile(machine / (folder + "/" + name), value + "\n");
-    }
-  }
   std::string Device(const std::string& name) {
     return std::filesystem::canonical(machine / ("dev/" + name)).string();
+  }
+  SerialDeviceFacts Describe(const std::string& name) {
+    return DescribeSerialDevice(machine / ("dev/" + name), roots, database);
   }
 
   TempDir machine;
   DeviceFactRoots roots;
+  FakeDeviceDatabase database;
 };
 
 TEST_F(SerialDeviceFactsTest, AUsbAdapterShowsItsByIdNameDriverAndUsbIdentity) {
-  const SerialDeviceFacts facts = DescribeSerialDevice(machine / "dev/ttyUSB0", roots);
+  const SerialDeviceFacts facts = Describe("ttyUSB0");
   EXPECT_EQ(facts.kernel_name, Device("ttyUSB0"));
-  EXPECT_EQ(facts.by_id,
-            roots.devices.dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
+  EXPECT_EQ(facts.by_id, kFtdiById);
   EXPECT_EQ(facts.driver, "ftdi_sio");
+  // The adapter's own strings win over the hardware database's names.
   EXPECT_EQ(UsbDescription(facts), "0403:6001 FTDI FT232R USB UART, serial A1B2C3");
   EXPECT_EQ(facts.use, DeviceUse::Free);
   EXPECT_EQ(DeviceUseText(facts), "free");
-  // Listed under its by-id name, the lines name the device it leads to instead.
+  EXPECT_EQ(facts.modem_manager, ModemManagerUse::None);
   EXPECT_THAT(
-      DeviceFactLines(DescribeSerialDevice(facts.by_id, roots)),
-      ::testing::ElementsAre("device " + Device("ttyUSB0"), "driver ftdi_sio",
+      DeviceFactLines(facts),
+      ::testing::ElementsAre("by-id " + std::string(kFtdiById), "driver ftdi_sio",
                              "usb 0403:6001 FTDI FT232R USB UART, serial A1B2C3", "state free"));
 
-  const SerialDeviceFacts modem = DescribeSerialDevice(machine / "dev/ttyACM0", roots);
+  const SerialDeviceFacts modem = Describe("ttyACM0");
   EXPECT_EQ(modem.driver, "cdc_acm");
   EXPECT_EQ(modem.by_id, "");
   EXPECT_EQ(UsbDescription(modem), "2341:0043 Modem");
 }
 
-TEST_F(SerialDeviceFactsTest, ADeviceWithoutSysfsFactsOrThatIsGoneSaysSo) {
-  const SerialDeviceFacts plain = DescribeSerialDevice(machine / "dev/ttyUSB1", roots);
+// The driver is the one of the nearest device above the tty that has one; on kernels from 6.5
+// on a built-in port's tty hangs below the serial core's "port" and "ctrl" devices, which are
+// not its driver.
+TEST_F(SerialDeviceFactsTest, TheDriverIsTheRealOneAboveTheTty) {
+  const struct {
+    const char* name;
+    DeviceChain chain;
+    const char* driver;
+  } cases[] = {
+      {"built-in port, kernel 6.5 on",
+       {Tty(), Bound("serial-base", "port"), Bound("serial-base", "ctrl"),
+        Bound("platform", "serial8250")},
+       "serial8250"},
+      {"built-in port, older kernel", {Tty(), Bound("pnp", "serial")}, "serial"},
+      {"PCI card on kernel 6.5 on",
+       {Tty(), Bound("serial-base", "port"), Bound("serial-base", "ctrl"),
+        Bound("pci", "exar_serial")},
+       "exar_serial"},
+      {"USB adapter", {Tty(), Bound("usb-serial", "pl2303"), Bound("usb", "pl2303")}, "pl2303"},
+      {"no driver bound", {Tty(), Bound("serial-base", "port"), Bound("platform", "")}, ""},
+      {"unknown to the database", {}, ""},
+  };
+  for (const auto& c : cases) {
+    database.chains[Device("ttyUSB1")] = c.chain;
+    EXPECT_EQ(Describe("ttyUSB1").driver, c.driver) << c.name;
+  }
+}
+
+// A device without its own strings is named from the hardware database; one the database does
+// not know keeps its ids alone.
+TEST_F(SerialDeviceFactsTest, AUsbDeviceWithoutItsOwnStringsTakesTheHardwareDatabaseNames) {
+  database.chains[Device("ttyUSB1")] = {
+      Tty(), Bound("usb-serial", "ch341-uart"), Bound("usb", "ch341"),
+      UsbDevice({{"idVendor", "1a86"}, {"idProduct", "7523"}},
+                {{"ID_VENDOR_FROM_DATABASE", "QinHeng Electronics"},
+                 {"ID_MODEL_FROM_DATABASE", "CH340 serial converter"}})};
+  const SerialDeviceFacts named = Describe("ttyUSB1");
+  EXPECT_EQ(UsbDescription(named), "1a86:7523 QinHeng Electronics CH340 serial converter");
+  EXPECT_EQ(named.usb_serial, "");
+
+  database.chains[Device("ttyUSB2")] = {
+      Tty(), Bound("usb-serial", "cp210x"),
+      UsbDevice({{"idVendor", "10c4"}, {"idProduct", "ea60"}, {"serial", "0001"}})};
+  EXPECT_EQ(UsbDescription(Describe("ttyUSB2")), "10c4:ea60, serial 0001");
+}
+
+TEST_F(SerialDeviceFactsTest, ADeviceUnknownToTheDatabaseOrThatIsGoneSaysSo) {
+  const SerialDeviceFacts plain = Describe("ttyUSB1");
   EXPECT_EQ(plain.driver, "");
+  EXPECT_EQ(plain.by_id, "");
   EXPECT_EQ(UsbDescription(plain), "");
   EXPECT_EQ(plain.use, DeviceUse::Free);
 
-  const SerialDeviceFacts gone = DescribeSerialDevice(machine / "dev/ttyUSB9", roots);
+  const SerialDeviceFacts gone = Describe("ttyUSB9");
   EXPECT_EQ(gone.use, DeviceUse::Missing);
   EXPECT_EQ(DeviceUseText(gone), "missing");
   EXPECT_EQ(DeviceUseWord(gone.use), "missing");
+}
+
+// ModemManager opens the devices udev marks as candidates while it runs, unless a rule keeps it
+// away; when it has the port open, that is said beside the port.
+TEST_F(SerialDeviceFactsTest, ModemManagerBesideAPortIsNamed) {
+  std::filesystem::create_directories(machine / "proc/812/fd");
+  WriteFile(machine / "proc/812/comm", "ModemManager\n");
+  const DeviceRecord candidate = Tty({{"ID_MM_CANDIDATE", "1"}});
+  database.chains[Device("ttyACM0")] = {candidate, Bound("usb", "cdc_acm")};
+  database.chains[Device("ttyUSB1")] = {
+      candidate, Bound("usb-serial", "ftdi_sio"),
+      UsbDevice({{"idVendor", "0403"}, {"idProduct", "6001"}}, {{"ID_MM_DEVICE_IGNORE", "1"}})};
+  database.chains[Device("ttyUSB2")] = {candidate};
+
+  const SerialDeviceFacts probed = Describe("ttyACM0");
+  EXPECT_EQ(probed.modem_manager, ModemManagerUse::Probes);
+  EXPECT_EQ(DeviceFactLines(probed).back(),
+            "note ModemManager may probe this port (a udev rule keeps it away: see the guide)");
+  EXPECT_EQ(Describe("ttyUSB1").modem_manager, ModemManagerUse::None);
+
+  const int holder = open(Device("ttyUSB2").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  Link(Device("ttyUSB2"), "proc/812/fd/7");
+  const SerialDeviceFacts held = Describe("ttyUSB2");
+  close(holder);
+  EXPECT_EQ(held.modem_manager, ModemManagerUse::Holds);
+  EXPECT_EQ(DeviceUseText(held), "held by another program (ModemManager, pid 812)");
+  EXPECT_EQ(DeviceFactLines(held).back(),
+            "note ModemManager holds this port (a udev rule keeps it away: see the guide)");
+
+  std::filesystem::remove_all(machine / "proc/812");
+  EXPECT_EQ(Describe("ttyACM0").modem_manager, ModemManagerUse::None);
 }
 
 // Another program's lock on the device, and a UUCP lock file of a running program, both mean
@@ -129,29 +212,29 @@ TEST_F(SerialDeviceFactsTest, APortHeldByAnotherProgramNamesItWhereItCan) {
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
   Link(Device("ttyUSB1"), "proc/4242/fd/5");
-  const SerialDeviceFacts locked = DescribeSerialDevice(machine / "dev/ttyUSB1", roots);
+  const SerialDeviceFacts locked = Describe("ttyUSB1");
   EXPECT_EQ(locked.use, DeviceUse::Held);
   EXPECT_EQ(DeviceUseText(locked), "held by another program (minicom, pid 4242)");
   close(holder);
-  EXPECT_EQ(DescribeSerialDevice(machine / "dev/ttyUSB1", roots).use, DeviceUse::Free);
+  EXPECT_EQ(Describe("ttyUSB1").use, DeviceUse::Free);
 
   WriteFile(machine / "lock/LCK..ttyUSB2", "      4242\n");
-  const SerialDeviceFacts lock_file = DescribeSerialDevice(machine / "dev/ttyUSB2", roots);
+  const SerialDeviceFacts lock_file = Describe("ttyUSB2");
   EXPECT_EQ(lock_file.use, DeviceUse::Held);
   EXPECT_EQ(lock_file.use_detail, "minicom, pid 4242");
 
   WriteFile(machine / "lock/LCK..ttyUSB3", "      9999999\n");
-  EXPECT_EQ(DescribeSerialDevice(machine / "dev/ttyUSB3", roots).use, DeviceUse::Free);
+  EXPECT_EQ(Describe("ttyUSB3").use, DeviceUse::Free);
 }
 
 TEST_F(SerialDeviceFactsTest, TheListHoldsTheNamedDevicesThenTheFoundOnesEachOnce) {
-  const std::vector<SerialDeviceFacts> all =
-      DescribeSerialDevices({machine / "dev/ttyUSB2", machine / "dev/ttyUSB0", ""}, roots);
+  const std::vector<SerialDeviceFacts> all = DescribeSerialDevices(
+      {machine / "dev/ttyUSB2", machine / "dev/ttyUSB0", ""}, roots, database);
   std::vector<std::string> devices;
   for (const SerialDeviceFacts& facts : all) {
     devices.push_back(facts.device);
   }
-  // ttyUSB0 is found again under its by-id name, and not listed twice.
+  // ttyUSB0 and ttyUSB2 are found again, and not listed twice.
   EXPECT_THAT(devices,
               ::testing::ElementsAre(machine / "dev/ttyUSB2", machine / "dev/ttyUSB0",
                                      roots.devices.dev + "/ttyACM0", roots.devices.dev + "/ttyUSB1",
