@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace orvant {
@@ -43,7 +44,13 @@ class WizardWindow : public KeyboardDialog {
  public slots:
   void ShowActivePage();
 
+ protected:
+  // Each key or mouse button the person lets go of may have edited a setting (the pages take
+  // them as they change): the title then shows at once whether the file is saved.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void ShowTitle();
   // The size the pages want, shrunk to the screen, in the screen's middle.
   void FitToScreen();
   void FocusFirstControl(PageView* view);
@@ -65,6 +72,7 @@ class WizardWindow : public KeyboardDialog {
   QLabel* title_ = nullptr;
   QLabel* subtitle_ = nullptr;
   QStackedWidget* stack_ = nullptr;
+  QScrollArea* page_area_ = nullptr;
   QPushButton* back_ = nullptr;
   QPushButton* next_ = nullptr;
   QPushButton* finish_ = nullptr;
