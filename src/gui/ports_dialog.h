@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 #include "gui/keyboard_dialog.h"
 
@@ -25,6 +26,9 @@ class PortsDialog : public KeyboardDialog {
 
   // The mapping the rows show now.
   PortMapping ChosenMapping() const;
+  // The simulated modems the wizard uses instead of devices (--simulate), by COM index ("" for a
+  // port without one): their rows show the simulated modem, which cannot be changed here.
+  void SetSimulatedPorts(std::vector<std::string> simulated);
 
  public slots:
   void accept() override;
@@ -46,6 +50,7 @@ class PortsDialog : public KeyboardDialog {
   std::vector<std::string> found_;
   std::vector<PortRow> rows_;
   std::vector<RowWidgets> widgets_;
+  std::vector<std::string> simulated_;
 };
 
 }  // namespace orvant::gui
