@@ -5,7 +5,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -92,6 +94,29 @@ class WindowFitTest : public QObject {
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused != nullptr);
     QVERIFY(harness.ShownInPageArea(focused));
+  }
+
+  void aListIsAsWideAsItsLongestEntry() {
+    Harness harness;
+    harness.window->resize(720, 600);
+    harness.ChooseCountry();
+    harness.Find<QComboBox>("modemType")->setCurrentIndex(2);  // the self-dialing modem
+    harness.AltN();
+    harness.AltN();
+    QCOMPARE(harness.sheet.ActivePage(), PageId::SelfDial);
+    auto* dial_order = harness.Find<QComboBox>("dialOrder");
+    QVERIFY(dial_order != nullptr);
+    int longest = 0;
+    for (int entry = 0; entry < dial_order->count(); ++entry) {
+      longest = std::max(longest,
+                         dial_order->fontMetrics().horizontalAdvance(dial_order->itemText(entry)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(dial_order);
+    const QRect text_area = dial_order->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, dial_order);
+    QVERIFY2(text_area.width() >= longest,
+             qPrintable(QStringLiteral("%1 < %2").arg(text_area.width()).arg(longest)));
   }
 
   void everyTabStopIsAControlThatShowsItHasTheFocus() {
