@@ -10,9 +10,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/help.h"
 #include "gui/advanced_page_view.h"
 #include "gui/com_page_view.h"
 #include "gui/general_modem_page_view.h"
@@ -29,6 +31,7 @@
 #include "gui/write_page_view.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "wizard/page_help.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -161,6 +164,14 @@ WizardWindow::WizardWindow(WizardSheet& sheet, const std::string& locale_name, Q
   FitToScreen();
   ShowActivePage();
   qApp->installEventFilter(this);
+  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+          &WizardWindow::ShowPageHelp);
+}
+
+void WizardWindow::ShowPageHelp() {
+  if (help_ != nullptr) {
+    help_->ShowGuideSection(PageGuideAnchor(sheet_.ActivePage()));
+  }
 }
 
 void WizardWindow::FitToScreen() {

@@ -13,8 +13,9 @@ class QScrollArea;
 class QStackedWidget;
 
 namespace orvant {
+class HelpRouter;
 class WizardSheet;
-}
+}  // namespace orvant
 
 namespace orvant::gui {
 
@@ -34,6 +35,8 @@ class WizardWindow : public KeyboardDialog {
   // Opens a file a second copy handed over, as the sheet decides (see
   // WizardSheet::OpenHandedOverFile), once the field the person is in has been taken.
   void OpenHandedOverFile(const std::string& path);
+  // Where F1 sends the active page's help: its section of the user guide.
+  void SetHelpRouter(HelpRouter* help) { help_ = help; }
   // The frame's own look ("Main"): its background behind the header and the footer.
   void ApplyFrameSkin();
   // Opens where it was left (as saved in `file`), when that lies on a screen; else at the size
@@ -67,7 +70,10 @@ class WizardWindow : public KeyboardDialog {
   // the new looks at once, the other pages when next shown.
   void RunSkinSelection();
 
+  void ShowPageHelp();
+
   WizardSheet& sheet_;
+  HelpRouter* help_ = nullptr;
   QWidget* header_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* subtitle_ = nullptr;
