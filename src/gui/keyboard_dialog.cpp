@@ -41,6 +41,8 @@ class WholeContentArea : public QScrollArea {
   }
 };
 
+const QString kScrollingContentName = QStringLiteral("scrollingContent");
+
 // What the desktop takes for a window's title bar and borders.
 const QSize kWindowFrame(16, 48);
 
@@ -48,6 +50,7 @@ const QSize kWindowFrame(16, 48);
 
 QScrollArea* ScrollingContent(QWidget* content, QWidget* parent) {
   auto* area = new WholeContentArea(parent);
+  area->setObjectName(kScrollingContentName);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
   area->setFocusPolicy(Qt::NoFocus);
@@ -65,7 +68,14 @@ void KeyboardDialog::showEvent(QShowEvent* event) {
   const QSize most = room.size() - kWindowFrame;
   // As large as its content asks (a desktop otherwise stops at two thirds of the screen, and
   // the content would scroll with room to spare), never larger than the screen.
-  const QSize wanted = size().expandedTo(sizeHint().boundedTo(most)).boundedTo(most);
+  // A scrolling content gets the room it lacks, as far as the screen allows.
+  QSize lacking(0, 0);
+  for (const QScrollArea* area : findChildren<QScrollArea*>(kScrollingContentName)) {
+    if (area->widget() != nullptr) {
+      lacking = lacking.expandedTo(area->widget()->sizeHint() - area->viewport()->size());
+    }
+  }
+  const QSize wanted = (size() + lacking).expandedTo(sizeHint().boundedTo(most)).boundedTo(most);
   if (wanted != size()) {
     resize(wanted);
   }
