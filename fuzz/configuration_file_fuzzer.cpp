@@ -44,9 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       orvant::ReadConfiguration(orvant::ProfileFile::Parse(second.Serialize()), factory);
   Check(third == again, "a saved configuration reads back different");
 
-  orvant::UnescapeDescription(bytes);
   orvant::UnescapeLineBreaks(bytes);
-  Check(orvant::UnescapeDescription(orvant::EscapeDescription(bytes)) == bytes,
-        "a description does not survive escaping");
   return 0;
 }

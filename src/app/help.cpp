@@ -153,12 +153,29 @@ HelpRouter::HelpRouter() : HelpRouter(ExecutablePath, OpenWithDesktopHandler) {}
 HelpRouter::HelpRouter(ExecutablePathSource executable_path, Launcher launcher)
     : executable_path_(std::move(executable_path)), launcher_(std::move(launcher)) {}
 
-bool HelpRouter::Request(unsigned help_command, unsigned data) {
+void HelpRouter::FindDocuments() {
   if (help_path_.empty()) {
     const std::string executable = executable_path_ ? executable_path_() : std::string();
     help_path_ = HelpFilePath(executable);
     documentation_folders_ = DocumentationFolders(executable);
   }
+}
+
+bool HelpRouter::ShowGuideSection(const std::string& anchor) {
+  FindDocuments();
+  if (IsRegularFile(help_path_) && launcher_ &&
+      launcher_(help_path_, HtmlHelpCallFor(kHelpCommandIndex, 0))) {
+    return true;
+  }
+  if (!guide_viewer_) {
+    return false;
+  }
+  return guide_viewer_(
+      LocateHelpPage(HelpTopic{HelpDocument::kUserGuide, anchor}, documentation_folders_));
+}
+
+bool HelpRouter::Request(unsigned help_command, unsigned data) {
+  FindDocuments();
   if (IsRegularFile(help_path_) && launcher_ &&
       launcher_(help_path_, HtmlHelpCallFor(help_command, data))) {
     return true;

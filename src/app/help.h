@@ -68,6 +68,9 @@ class HelpRouter {
   bool ShowHelpContext(unsigned context) { return Request(kHelpCommandContext, context); }
   // Any help request: command and its data.
   bool Request(unsigned help_command, unsigned data);
+  // The user guide's section with this heading anchor (F1 on a page). The help file, which has
+  // no such sections, opens at its contents.
+  bool ShowGuideSection(const std::string& anchor);
 
   // The help file in use; empty until the first request.
   const std::string& HelpPath() const { return help_path_; }
@@ -77,6 +80,9 @@ class HelpRouter {
   }
 
  private:
+  // Works out the help file's path and the documentation folders on the first request.
+  void FindDocuments();
+
   ExecutablePathSource executable_path_;
   Launcher launcher_;
   GuideViewer guide_viewer_;

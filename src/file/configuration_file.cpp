@@ -188,9 +188,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Line breaks as the two characters "\r" and "\n" (and, for the description, a backslash as
-// "\\"), so that a multi-line text stays on its key's line.
-std::string Escape(std::string_view text, bool double_backslashes) {
+// Line breaks as the two characters "\r" and "\n", so that a multi-line text stays on its key's
+// line.
+std::string Escape(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
@@ -198,8 +198,6 @@ std::string Escape(std::string_view text, bool double_backslashes) {
       escaped += "\\r";
     } else if (c == '\n') {
       escaped += "\\n";
-    } else if (c == '\\' && double_backslashes) {
-      escaped += "\\\\";
     } else {
       escaped.push_back(c);
     }
@@ -208,13 +206,13 @@ std::string Escape(std::string_view text, bool double_backslashes) {
 }
 
 // The reverse of Escape; any other backslash and what follows it are copied unchanged.
-std::string Unescape(std::string_view text, bool double_backslashes) {
+std::string Unescape(std::string_view text) {
   std::string plain;
   plain.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (text[i] == '\\' && (next == 'r' || next == 'n' || (next == '\\' && double_backslashes))) {
-      plain.push_back(next == 'r' ? '\r' : next == 'n' ? '\n' : '\\');
+    if (text[i] == '\\' && (next == 'r' || next == 'n')) {
+      plain.push_back(next == 'r' ? '\r' : '\n');
       ++i;
     } else {
       plain.push_back(text[i]);
@@ -264,18 +262,9 @@ void AppendDescriptionEntries(const std::string& description,
       {qmx::kModemSettings, std::string(qmx::kDescriptionLines), FormatText("%zu", lines.size())});
 }
 
-// The description's lines with CR LF between them, as the description box gives them.
-std::string WithCrLfLineBreaks(std::string_view description) {
-  const std::vector<std::string> lines = DescriptionLines(description);
-  std::string joined = lines.front();
-  for (std::size_t line = 1; line < lines.size(); ++line) {
-    joined += "\r\n" + lines[line];
-  }
-  return joined;
-}
-
 // The description a file holds: its lines, when the file gives their number; otherwise the
-// one "Description" value as written, or in the earlier escaped form when it is one.
+// one "Description" value exactly as written, as the Windows wizard reads it (a "\n" or "\\" in
+// it is what the person typed there).
 std::string ReadDescription(const ProfileFile& profile, const std::string& fallback) {
   const std::string section(qmx::kModemSettings);
   const std::string key(qmx::kDescription);
@@ -285,9 +274,7 @@ std::string ReadDescription(const ProfileFile& profile, const std::string& fallb
   std::string description = profile.GetString(section, key, "", qmx::kValueBufferSize);
   const std::string count_key(qmx::kDescriptionLines);
   if (!profile.HasKey(section, count_key)) {
-    return InEarlierDescriptionForm(description)
-               ? WithCrLfLineBreaks(UnescapeDescription(description))
-               : description;
+    return description;
   }
   // Each line read costs a key of the file, so a large count cannot make the read run long.
   const auto count = static_cast<std::size_t>(std::max(1, profile.GetInt(section, count_key, 1)));
@@ -376,8 +363,12 @@ std::vector<ConfigurationEntry> ConfigurationEntries(const Configuration& config
 }
 
 void WriteConfiguration(ProfileFile& profile, const Configuration& config) {
+  // A hand-edited file may hold a section twice; a copy left behind would keep keys the save
+  // means to drop and would take the keys written next.
   for (std::string_view section : kClearedSections) {
-    profile.DeleteSection(std::string(section));
+    while (profile.HasSection(std::string(section))) {
+      profile.DeleteSection(std::string(section));
+    }
   }
   for (const ConfigurationEntry& entry : ConfigurationEntries(config)) {
     profile.WriteString(std::string(entry.section), std::string(entry.key), entry.value);
@@ -386,11 +377,6 @@ void WriteConfiguration(ProfileFile& profile, const Configuration& config) {
 
 Configuration ReadConfiguration(const ProfileFile& profile, const Configuration& factory) {
   Configuration defaults = factory;
-  const std::string country =
-      profile.GetString(std::string(qmx::kModemSettings), std::string(qmx::kCountry),
-                        factory.country, qmx::kValueBufferSize);
-  defaults.self_dial.retry_delay = FactoryRetryDelay(country);
-
   Configuration config = defaults;
   for (const StoredField& field : Fields()) {
     ReadField(profile, field, defaults, config);
@@ -429,11 +415,11 @@ std::string ReadConfigurationDescription(const std::string& path) {
 }
 
 std::string EscapeLineBreaks(std::string_view text) {
-  return Escape(text, false);
+  return Escape(text);
 }
 
 std::string UnescapeLineBreaks(std::string_view text) {
-  return Unescape(text, false);
+  return Unescape(text);
 }
 
 std::vector<std::string> DescriptionLines(std::string_view description) {
@@ -450,59 +436,6 @@ std::vector<std::string> DescriptionLines(std::string_view description) {
     }
   }
   return lines;
-}
-
-std::string EscapeDescription(std::string_view text) {
-  return Escape(text, true);
-}
-
-std::string UnescapeDescription(std::string_view text) {
-  return Unescape(text, true);
-}
-
-namespace {
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsAsciiAlphanumeric(char c) {
-  return IsAsciiLetter(c) || (c >= '0' && c <= '9');
-}
-
-// Whether the backslash at text[at] reads better as the separator of a Windows path than as
-// part of the earlier escaped form: a single backslash after a drive ("C:\new"), or two that
-// begin a server name ("\\srv\new"; the earlier form wrote those as four).
-bool StartsPathSeparator(std::string_view text, std::size_t at) {
-  const bool after_drive = at >= 2 && text[at - 1] == ':' && IsAsciiLetter(text[at - 2]) &&
-                           (at == 2 || !IsAsciiAlphanumeric(text[at - 3]));
-  if (after_drive && text[at + 1] != '\\') {
-    return true;
-  }
-  const bool word_start =
-      at == 0 || IsBlank(text[at - 1]) || IsQuote(text[at - 1]) || text[at - 1] == '(';
-  return word_start && text[at + 1] == '\\' && at + 2 < text.size() &&
-         IsAsciiAlphanumeric(text[at + 2]);
-}
-
-}  // namespace
-
-bool InEarlierDescriptionForm(std::string_view value) {
-  bool escaped = false;
-  for (std::size_t at = 0; at < value.size(); ++at) {
-    if (value[at] != '\\') {
-      continue;
-    }
-    const std::string_view rest = value.substr(at);
-    const bool escape =
-        rest.starts_with("\\\\") || rest.starts_with("\\n") || rest.starts_with("\\r\\n");
-    if (!escape || StartsPathSeparator(value, at)) {
-      return false;
-    }
-    escaped = true;
-    at += rest.starts_with("\\r\\n") ? 3 : 1;
-  }
-  return escaped;
 }
 
 }  // namespace orvant

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <optional>
-
 #include "model/configuration.h"
 
 namespace orvant {
@@ -108,12 +106,13 @@ struct ConfigurationEntry {
 
 // Every key of a configuration file in the order the writer writes them, with its stored value.
 std::vector<ConfigurationEntry> ConfigurationEntries(const Configuration& config);
-// Clears [Modem Settings], [COM Settings] and [Self-Dial Settings], then writes every key.
+// Clears [Modem Settings], [COM Settings] and [Self-Dial Settings] (every copy a hand-edited file
+// holds), then writes every key.
 // Other keys of the three remaining sections are kept.
 void WriteConfiguration(ProfileFile& profile, const Configuration& config);
-// Reads every key; a missing key gives its value in `factory`, except the retry delay, whose
-// default follows the country the file names (longer for Australia). The send delay reads at
-// least 10 and the retry delay at least 600 (tenths of a second).
+// Reads every key; a missing key gives its value in `factory` (so a missing retry delay is the
+// one the country chosen in the window set, not one that follows the country the file names).
+// The send delay reads at least 10 and the retry delay at least 600 (tenths of a second).
 Configuration ReadConfiguration(const ProfileFile& profile, const Configuration& factory);
 
 // Why a configuration could not be saved to path, found before anything is done (so that a job
@@ -136,14 +135,5 @@ std::string UnescapeLineBreaks(std::string_view text);
 // The description's lines as the file stores them: split at each CR LF, LF or lone CR. A
 // description read back has CR LF between its lines, as the description box gives them.
 std::vector<std::string> DescriptionLines(std::string_view description);
-// The form in which earlier versions of this wizard stored the description: like the ID
-// message, and a backslash doubled. Files without "Description Lines" may hold it.
-std::string EscapeDescription(std::string_view text);
-std::string UnescapeDescription(std::string_view text);
-// Whether a "Description" value of a file without "Description Lines" reads in that earlier
-// form rather than as written (as the Windows wizard writes it): every backslash in it begins
-// "\\", "\n" or "\r\n", at least one does, and none looks like the separator of a path
-// ("C:\new", "\\server\new", "\reports"), which the earlier form would have doubled.
-bool InEarlierDescriptionForm(std::string_view value);
 
 }  // namespace orvant

@@ -11,6 +11,7 @@
 
 #include "gui/list_binding.h"
 #include "gui/ports_dialog.h"
+#include "link/device_lines.h"
 #include "link/serial_line.h"
 #include "model/text_format.h"
 #include "res/messages.h"
@@ -122,6 +123,14 @@ void ComPageView::Refresh() {
 
 void ComPageView::ChoosePorts() {
   PortsDialog dialog(this);
+  // With a simulated modem the lines are not the machine's devices: its port shows it.
+  if (dynamic_cast<DeviceLines*>(&sheet_.lines()) == nullptr) {
+    std::vector<std::string> simulated;
+    for (int index = 0; index < kComPortCount; ++index) {
+      simulated.push_back(sheet_.lines().DeviceName(static_cast<uint8_t>(index)));
+    }
+    dialog.SetSimulatedPorts(std::move(simulated));
+  }
   dialog.exec();
   // The device names beside COM1 ... COM9 follow what was saved.
   Refresh();

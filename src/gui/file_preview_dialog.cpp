@@ -119,7 +119,8 @@ FilePreviewDialog::FilePreviewDialog(const FileDialogRequest& request, QWidget* 
   description_->setReadOnly(model_.DescriptionReadOnly());
   description_->setTabChangesFocus(true);
   description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 12);
-  auto* label = new QLabel(ToQt(msg::kFileDialogDescriptionLabel), this);
+  // Alt+D reaches the description.
+  auto* label = new QLabel(QLatin1Char('&') + ToQt(msg::kFileDialogDescriptionLabel), this);
   label->setBuddy(description_);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     const int row = grid->rowCount();

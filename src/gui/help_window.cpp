@@ -1,10 +1,16 @@
 #include "gui/help_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
@@ -20,6 +26,8 @@ namespace {
 
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 680;
+// The narrowest the window is made to stand beside the wizard.
+constexpr int kNarrowestWidth = 280;
 
 QString ReadUtf8File(const QString& path, bool& ok) {
   QFile file(path);
@@ -34,9 +42,34 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("helpText"));
   browser_->setOpenLinks(false);
+  back_ = new QPushButton(tr("< &Back"), this);
+  back_->setObjectName(QStringLiteral("helpBack"));
+  forward_ = new QPushButton(tr("&Forward >"), this);
+  forward_->setObjectName(QStringLiteral("helpForward"));
+  for (QPushButton* button : {back_, forward_}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+  }
+  connect(back_, &QPushButton::clicked, this, &HelpWindow::GoBack);
+  connect(forward_, &QPushButton::clicked, this, &HelpWindow::GoForward);
+  auto* history = new QHBoxLayout;
+  history->setContentsMargins(6, 6, 6, 0);
+  history->addWidget(back_);
+  history->addWidget(forward_);
+  history->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(history);
   layout->addWidget(browser_);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Back), QKeySequence(Qt::ALT | Qt::Key_Left),
+                                   QKeySequence(Qt::Key_Backspace)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &HelpWindow::GoBack);
+  }
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Forward), QKeySequence(Qt::ALT | Qt::Key_Right)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &HelpWindow::GoForward);
+  }
+  ShowHistoryButtons();
   resize(kDefaultWidth, kDefaultHeight);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
   // Escape puts the window away, as it does with the wizard's dialogs.
@@ -47,7 +80,14 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void HelpWindow::ShowPage(const HelpPage& page) {
   setWindowTitle(QString::fromStdString(page.caption));
   Load(page);
+  // A help request starts a new way through the document.
+  back_positions_.clear();
+  forward_positions_.clear();
+  ShowHistoryButtons();
   RideOnTopModalWindow();
+  if (!isVisible()) {
+    PlaceBesideActiveWindow();
+  }
   show();
   raise();
   activateWindow();
@@ -109,13 +149,93 @@ void HelpWindow::ScrollToAnchor(const QString& anchor) {
 
 void HelpWindow::FollowLink(const QUrl& url) {
   if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment()) {
+    back_positions_.push_back(browser_->verticalScrollBar()->value());
+    forward_positions_.clear();
     ScrollToAnchor(url.fragment());
+    ShowHistoryButtons();
     return;
   }
   if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
       url.scheme() == QLatin1String("mailto")) {
     QDesktopServices::openUrl(url);
   }
+}
+
+void HelpWindow::GoBack() {
+  if (back_positions_.empty()) {
+    return;
+  }
+  forward_positions_.push_back(browser_->verticalScrollBar()->value());
+  browser_->verticalScrollBar()->setValue(back_positions_.back());
+  back_positions_.pop_back();
+  ShowHistoryButtons();
+  browser_->installEventFilter(this);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == browser_ &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = key->modifiers() == Qt::AltModifier;
+    const bool back = (alt && key->key() == Qt::Key_Left) ||
+                      (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Backspace);
+    const bool forward = alt && key->key() == Qt::Key_Right;
+    if (back || forward) {
+      if (event->type() == QEvent::KeyPress) {
+        back ? GoBack() : GoForward();
+      }
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void HelpWindow::GoForward() {
+  if (forward_positions_.empty()) {
+    return;
+  }
+  back_positions_.push_back(browser_->verticalScrollBar()->value());
+  browser_->verticalScrollBar()->setValue(forward_positions_.back());
+  forward_positions_.pop_back();
+  ShowHistoryButtons();
+}
+
+void HelpWindow::ShowHistoryButtons() {
+  back_->setEnabled(!back_positions_.empty());
+  forward_->setEnabled(!forward_positions_.empty());
+}
+
+void HelpWindow::PlaceBesideActiveWindow() {
+  QWidget* wizard = QApplication::activeModalWidget();
+  if (wizard == nullptr || wizard == this) {
+    wizard = QApplication::activeWindow();
+  }
+  if (wizard == nullptr || wizard == this || wizard->screen() == nullptr) {
+    return;
+  }
+  const QRect room = wizard->screen()->availableGeometry();
+  const QRect beside = wizard->frameGeometry();
+  resize(size().boundedTo(room.size() - QSize(16, 48)));
+  const int frame_width = frameGeometry().width() - width();
+  const int needed = width() + frame_width;
+  // On the side with more room, narrowed to it; over the wizard's edge only when neither side
+  // leaves a readable width.
+  const int right_room = room.right() - beside.right();
+  const int left_room = beside.left() - room.left();
+  const bool right = right_room >= left_room;
+  const int side_room = right ? right_room : left_room;
+  if (side_room < needed && side_room - frame_width >= kNarrowestWidth) {
+    resize(side_room - frame_width, height());
+  }
+  const int width_taken = width() + frame_width;
+  int x = right ? room.right() + 1 - width_taken : room.left();
+  if (side_room >= width_taken) {
+    x = right ? beside.right() + 1 : beside.left() - width_taken;
+  }
+  const int y =
+      std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height()));
+  move(x, y);
 }
 
 // A window that is no descendant of the open modal dialog cannot be used while that dialog

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "app/help_documents.h"
 
+class QPushButton;
 class QTextBrowser;
 class QUrl;
 
@@ -15,7 +17,8 @@ namespace orvant::gui {
 // sections move within the window; links to the web go to the desktop's browser. The window
 // is not modal: the wizard goes on working beside it. While a modal dialog such as the terminal
 // is open, the window rides on that dialog, so it can be read and scrolled while the dialog
-// waits.
+// waits. Back and Forward (the buttons, Alt+Left, Alt+Right and Backspace) retrace the links
+// followed within the document. The window first opens beside the wizard, not over it.
 class HelpWindow : public QWidget {
   Q_OBJECT
 
@@ -31,16 +34,34 @@ class HelpWindow : public QWidget {
   // The document shown now (its path; empty when the page's document was not found).
   const QString& ShownPath() const { return shown_path_; }
 
+ public slots:
+  // Where the last link followed was taken from, and back again.
+  void GoBack();
+  void GoForward();
+
+ protected:
+  // The text's own keys for its history would take Alt+Left and Alt+Right: they go to the
+  // window's Back and Forward instead.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private slots:
   void RideOnTopModalWindow();
 
  private:
+  // Beside the window the person works in, where the screen has room.
+  void PlaceBesideActiveWindow();
+  void ShowHistoryButtons();
   void Load(const HelpPage& page);
   void NameHeadingAnchors();
   void FollowLink(const QUrl& url);
   void ScrollToAnchor(const QString& anchor);
 
   QTextBrowser* browser_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QPushButton* forward_ = nullptr;
+  // Scroll positions in the shown document, before the links followed and after going back.
+  std::vector<int> back_positions_;
+  std::vector<int> forward_positions_;
   QString shown_path_;
   bool shown_missing_ = false;
 };

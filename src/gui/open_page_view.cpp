@@ -33,7 +33,7 @@ OpenPageView::OpenPageView(WizardSheet& sheet, const std::string& locale_name, Q
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("modemTypeNote"));
   note_->setWordWrap(true);
-  auto* modem_group = new QGroupBox(ToQt(msg::kModemTypeGroup), this);
+  auto* modem_group = new QGroupBox(QLatin1Char('&') + ToQt(msg::kModemTypeGroup), this);
   auto* modem_layout = new QVBoxLayout(modem_group);
   modem_layout->addWidget(modem_type_);
   modem_layout->addWidget(note_);
@@ -45,7 +45,7 @@ OpenPageView::OpenPageView(WizardSheet& sheet, const std::string& locale_name, Q
   licence_ = new QPushButton(ToQt(msg::kSoftwareLicense), this);
   licence_->setObjectName(QStringLiteral("licenceButton"));
   licence_->setAutoDefault(false);
-  auto* country_group = new QGroupBox(ToQt(msg::kCountryGroup), this);
+  auto* country_group = new QGroupBox(QLatin1Char('&') + ToQt(msg::kCountryGroup), this);
   auto* country_layout = new QHBoxLayout(country_group);
   country_layout->addWidget(country_, 1);
   auto* bottom = new QHBoxLayout;

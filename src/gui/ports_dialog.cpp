@@ -5,8 +5,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
-
 #include <utility>
 
 #include "app/paths.h"
@@ -35,9 +36,13 @@ PortsDialog::PortsDialog(QWidget* parent, const DeviceDatabase& database, Device
   setWindowTitle(QStringLiteral("Ports"));
   rows_ = PortRows(saved_, found_);
 
-  auto* layout = new QVBoxLayout(this);
+  // The rows and the device facts scroll when the screen is too small for them; OK and Cancel
+  // stay in view.
+  auto* content = new QWidget(this);
+  auto* layout = new QVBoxLayout(content);
   auto* grid = new QGridLayout;
-  const char* headers[] = {"Port", "Device", "In use", "From"};
+  // "Opens": the device the wizard opens for the port.
+  const char* headers[] = {"Port", "Device", "Opens", "From"};
   for (int column = 0; column < 4; ++column) {
     grid->addWidget(new QLabel(QString::fromLatin1(headers[column]), this), 0, column);
   }
@@ -59,7 +64,9 @@ PortsDialog::PortsDialog(QWidget* parent, const DeviceDatabase& database, Device
       widgets.device->setToolTip(SystemTextToQt("Set by the environment: " + row.source_text));
     }
     widgets.in_use = new QLabel(this);
+    widgets.in_use->setObjectName(QStringLiteral("opens%1").arg(line));
     widgets.source = new QLabel(this);
+    widgets.source->setObjectName(QStringLiteral("from%1").arg(line));
     widgets.warning = new QLabel(this);
     widgets.warning->setObjectName(QStringLiteral("warning%1").arg(line));
     widgets.warning->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -77,9 +84,26 @@ PortsDialog::PortsDialog(QWidget* parent, const DeviceDatabase& database, Device
   layout->addLayout(grid);
   AddDeviceFacts(layout);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &PortsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &PortsDialog::reject);
-  layout->addWidget(buttons);
+  auto* dialog_layout = new QVBoxLayout(this);
+  dialog_layout->addWidget(ScrollingContent(content, this), 1);
+  dialog_layout->addWidget(buttons);
+  ShowRows();
+}
+
+void PortsDialog::SetSimulatedPorts(std::vector<std::string> simulated) {
+  simulated_ = std::move(simulated);
+  for (std::size_t index = 0; index < simulated_.size() && index < widgets_.size(); ++index) {
+    if (!simulated_[index].empty()) {
+      widgets_[index].device->setEnabled(false);
+      widgets_[index].device->setToolTip(
+          QStringLiteral("A simulated modem stands on this port while the wizard runs with "
+                         "--simulate."));
+    }
+  }
   ShowRows();
 }
 
@@ -107,9 +131,12 @@ void PortsDialog::AddDeviceFacts(QVBoxLayout* layout) {
 
 void PortsDialog::ShowRows() {
   for (std::size_t index = 0; index < rows_.size() && index < widgets_.size(); ++index) {
-    widgets_[index].in_use->setText(InUseText(rows_[index].in_use));
-    widgets_[index].source->setText(SystemTextToQt(rows_[index].source_text));
-    widgets_[index].warning->setText(WarningText(rows_[index]));
+    const bool simulated = index < simulated_.size() && !simulated_[index].empty();
+    widgets_[index].in_use->setText(simulated ? SystemTextToQt(simulated_[index])
+                                              : InUseText(rows_[index].in_use));
+    widgets_[index].source->setText(simulated ? QStringLiteral("simulated")
+                                              : SystemTextToQt(rows_[index].source_text));
+    widgets_[index].warning->setText(simulated ? QString() : WarningText(rows_[index]));
   }
 }
 

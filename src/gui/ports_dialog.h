@@ -33,6 +33,9 @@ class PortsDialog : public KeyboardDialog {
 
   // The mapping the rows show now.
   PortMapping ChosenMapping() const;
+  // The simulated modems the wizard uses instead of devices (--simulate), by COM index ("" for a
+  // port without one): their rows show the simulated modem, which cannot be changed here.
+  void SetSimulatedPorts(std::vector<std::string> simulated);
 
  public slots:
   void accept() override;
@@ -60,6 +63,7 @@ class PortsDialog : public KeyboardDialog {
   std::vector<RowWidgets> widgets_;
   // "ModemManager holds this port" ... by device, for the devices it is in the way of.
   std::map<std::string, std::string> modem_manager_notes_;
+  std::vector<std::string> simulated_;
 };
 
 }  // namespace orvant::gui

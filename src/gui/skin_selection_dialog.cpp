@@ -1,4 +1,5 @@
 #include "gui/skin_selection_dialog.h"
+#include "gui/keyboard_access.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,6 +79,8 @@ SkinSelectionDialogView::SkinSelectionDialogView(SkinSelectionDialog& model, QWi
     : KeyboardDialog(parent), model_(model) {
   setWindowTitle(ToQt(msg::kSkinSelectionTitle));
   setObjectName(QStringLiteral("skinSelectionDialog"));
+  // The settings scroll when the screen is too small for them; OK and Cancel stay in view.
+  auto* content = new QWidget(this);
   BuildPageList();
 
   auto* settings = new QVBoxLayout;
@@ -95,12 +99,19 @@ SkinSelectionDialogView::SkinSelectionDialogView(SkinSelectionDialog& model, QWi
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+  auto* content_layout = new QVBoxLayout(content);
+  content_layout->setContentsMargins(0, 0, 0, 0);
+  content_layout->addLayout(top);
+  content_layout->addLayout(bottom);
+  // Every option, check box and labelled field gets a letter for Alt (O and C are the buttons').
+  PrepareKeyboardAccess(content, QStringLiteral("OC"));
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(bottom);
+  layout->addWidget(ScrollingContent(content, this), 1);
   layout->addWidget(buttons);
   Refresh();
 }

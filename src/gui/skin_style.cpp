@@ -95,6 +95,18 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
   QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+// A push button with the focus shows a dotted frame around its caption, as the image buttons
+// do, however the focus came there: the default button's own frame looks the same with or
+// without the focus, and Enter acts on the focused button.
+void SkinStyle::DrawButtonFocus(const QStyleOption* option, QPainter* painter) const {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1.0, Qt::DotLine));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
+  painter->restore();
+}
+
 // The track look: flat on the page, a faint glass panel to show where the button is; under
 // the mouse it rises in the highlight colour.
 void SkinStyle::DrawTrackBevel(const QStyleOption* option, QPainter* painter) const {
@@ -159,6 +171,9 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         painter->setFont(font);
       }
       QProxyStyle::drawControl(element, &label, painter, widget);
+      if ((option->state & State_HasFocus) && CheckButton(widget) == nullptr) {
+        DrawButtonFocus(option, painter);
+      }
       painter->restore();
       return;
     }

@@ -40,6 +40,7 @@ class SkinStyle : public QProxyStyle {
                                  const QPainter* painter) const;
   void DrawCheckGraphic(const QPixmap& graphic, const QRect& area, QPainter* painter) const;
   void DrawTrackBevel(const QStyleOption* option, QPainter* painter) const;
+  void DrawButtonFocus(const QStyleOption* option, QPainter* painter) const;
 
   const SkinSet& skins_;
 };

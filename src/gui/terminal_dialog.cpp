@@ -1,5 +1,7 @@
 #include "gui/terminal_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -16,6 +18,15 @@
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
+
+namespace {
+
+// The caption with its first letter as the button's mnemonic.
+QString WithFirstLetterMnemonic(std::string_view caption) {
+  return QLatin1Char('&') + ToQt(caption);
+}
+
+}  // namespace
 
 namespace {
 
@@ -59,10 +70,11 @@ TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
   // The list still offers its entries to pick.
   command_->setCompleter(nullptr);
 
-  send_ = new QPushButton(ToQt(msg::kTerminalSend), this);
+  send_ = new QPushButton(this);
+  OnSendButtonChanged(std::string(msg::kTerminalSend));
   send_->setObjectName(QStringLiteral("sendButton"));
   send_->setDefault(true);
-  auto* close = new QPushButton(ToQt(msg::kTerminalClose), this);
+  auto* close = new QPushButton(WithFirstLetterMnemonic(msg::kTerminalClose), this);
   close->setObjectName(QStringLiteral("closeButton"));
   close->setAutoDefault(false);
   auto* help_button = new QPushButton(ToQt(msg::kTerminalHelp), this);
@@ -81,7 +93,6 @@ TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
   layout->addLayout(entry_row);
   layout->addLayout(button_row);
   FitLongestLine();
-  resize(sizeHint().width(), 400);
 
   // Typing starts in the command field; the received lines come after the buttons.
   setTabOrder(command_, send_);
@@ -102,13 +113,16 @@ TerminalDialog::TerminalDialog(Ui& ui, Clock& clock, LineProvider& lines,
 
 void TerminalDialog::FitLongestLine() {
   // The widest line the terminal shows is a piece of a long reply: the longest line plus the
-  // character that ended it.
+  // character that ended it. The dialog opens that wide where the screen has room; on a
+  // smaller screen the lines scroll sideways.
   const QString widest(static_cast<int>(kTerminalLongestLine) + 1, QLatin1Char('W'));
   const int scroll_bar = received_lines_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int frame = 2 * received_lines_->frameWidth();
   const int margins = 12;
-  received_lines_->setMinimumWidth(received_lines_->fontMetrics().horizontalAdvance(widest) +
-                                   scroll_bar + frame + margins);
+  const int line_width =
+      received_lines_->fontMetrics().horizontalAdvance(widest) + scroll_bar + frame + margins;
+  const QMargins around = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  resize(std::max(sizeHint().width(), line_width + around.left() + around.right()), 400);
 }
 
 bool TerminalDialog::Open(const ComSettings& com, int32_t model) {
@@ -155,7 +169,8 @@ void TerminalDialog::OnFirstLineDeleted() {
 }
 
 void TerminalDialog::OnSendButtonChanged(const std::string& text) {
-  send_->setText(ToQt(text));
+  // Every caption of the button begins "Send": Alt+S presses it whatever it sends to.
+  send_->setText(WithFirstLetterMnemonic(text));
 }
 
 void RunTerminalDialog(WizardSheet& sheet, HelpRouter& help, QWidget* parent) {

@@ -170,6 +170,7 @@ int RunWizardApplication(int argc, char** argv) {
   sheet.open_page.SetHelpRouter(&help);
   sheet.open_page.SetCommandLineFile(command_line.file);
   WizardWindow window(sheet, WindowsStyleLocaleName());
+  window.SetHelpRouter(&help);
   ui.SetParentWindow(&window);
   sheet.SetDetectModemDialog([&] { RunDetectModemDialog(sheet, &window); });
   sheet.SetTerminalDialog([&] { RunTerminalDialog(sheet, help, &window); });

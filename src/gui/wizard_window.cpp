@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/help.h"
 #include "gui/advanced_page_view.h"
 #include "gui/com_page_view.h"
 #include "gui/general_modem_page_view.h"
@@ -28,6 +31,7 @@
 #include "gui/write_page_view.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "wizard/page_help.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::gui {
@@ -74,8 +78,8 @@ QWidget* MakeHeader(QLabel*& title, QLabel*& subtitle, QWidget* parent) {
   subtitle->setObjectName(QStringLiteral("headerSubtitle"));
   subtitle->setWordWrap(true);
   subtitle->setContentsMargins(16, 0, 0, 0);
-  // Room for a subtitle of two lines (the COM page's): the window's layout does not grow the
-  // header for a wrapped label by itself.
+  // Room for a subtitle of two lines (the COM page's, on a narrow window): the window's layout
+  // does not grow the header for a wrapped label by itself.
   subtitle->setMinimumHeight(2 * subtitle->fontMetrics().lineSpacing());
   subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(title);
@@ -106,14 +110,17 @@ WizardWindow::WizardWindow(WizardSheet& sheet, const std::string& locale_name, Q
   }
   // The page scrolls when the screen is too small for it (a high scale factor on a small
   // screen); the header and the buttons stay in view.
-  auto* page_area = new QScrollArea(this);
-  page_area->setObjectName(QStringLiteral("pageArea"));
-  page_area->setWidgetResizable(true);
-  page_area->setFrameShape(QFrame::NoFrame);
-  page_area->setWidget(stack_);
-  page_area->viewport()->setAutoFillBackground(false);
+  page_area_ = new QScrollArea(this);
+  page_area_->setObjectName(QStringLiteral("pageArea"));
+  page_area_->setWidgetResizable(true);
+  page_area_->setFrameShape(QFrame::NoFrame);
+  // The area itself is no stop for Tab: nothing would look focused there, and Enter would
+  // press the default button unseen.
+  page_area_->setFocusPolicy(Qt::NoFocus);
+  page_area_->setWidget(stack_);
+  page_area_->viewport()->setAutoFillBackground(false);
   stack_->setAutoFillBackground(false);
-  layout->addWidget(page_area, 1);
+  layout->addWidget(page_area_, 1);
 
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
@@ -150,6 +157,15 @@ WizardWindow::WizardWindow(WizardSheet& sheet, const std::string& locale_name, Q
   ApplyFrameSkin();
   FitToScreen();
   ShowActivePage();
+  qApp->installEventFilter(this);
+  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+          &WizardWindow::ShowPageHelp);
+}
+
+void WizardWindow::ShowPageHelp() {
+  if (help_ != nullptr) {
+    help_->ShowGuideSection(PageGuideAnchor(sheet_.ActivePage()));
+  }
 }
 
 void WizardWindow::FitToScreen() {
@@ -187,10 +203,25 @@ void WizardWindow::SavePlace(const QString& file) const {
   settings.sync();
 }
 
+void WizardWindow::ShowTitle() {
+  setWindowTitle(SystemTextToQt(sheet_.WindowTitle()));
+}
+
+bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) {
+    // After the edit the event makes has been taken.
+    QMetaObject::invokeMethod(this, &WizardWindow::ShowTitle, Qt::QueuedConnection);
+  }
+  return KeyboardDialog::eventFilter(watched, event);
+}
+
 void WizardWindow::ShowActivePage() {
+  ShowTitle();
   const PageId page = sheet_.ActivePage();
   title_->setText(ToQt(res::Text(HeaderTitleId(page))));
-  subtitle_->setText(ToQt(res::Text(HeaderSubtitleId(page))));
+  // The subtitle wraps at the window's width: a line break written into the text would break
+  // a line twice when the window is narrower than the text was laid out for.
+  subtitle_->setText(ToQt(res::Text(HeaderSubtitleId(page))).simplified());
   PageView* view = View(page);
   view->ApplyPendingSkin();
   view->Refresh();
@@ -203,7 +234,14 @@ void WizardWindow::ShowActivePage() {
   finish_->setVisible(buttons.finish);
   (buttons.finish ? finish_ : next_)->setDefault(true);
   if (page_changed) {
+    // A page opens at its top (the header band), however far the last one was scrolled, and
+    // then as far down as its focused control needs.
+    page_area_->verticalScrollBar()->setValue(0);
+    page_area_->horizontalScrollBar()->setValue(0);
     FocusFirstControl(view);
+    if (QWidget* focused = focusWidget(); focused != nullptr && view->isAncestorOf(focused)) {
+      page_area_->ensureWidgetVisible(focused);
+    }
   }
 }
 

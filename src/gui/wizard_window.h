@@ -9,11 +9,13 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace orvant {
+class HelpRouter;
 class WizardSheet;
-}
+}  // namespace orvant
 
 namespace orvant::gui {
 
@@ -33,6 +35,8 @@ class WizardWindow : public KeyboardDialog {
   // Opens a file a second copy handed over, as the sheet decides (see
   // WizardSheet::OpenHandedOverFile), once the field the person is in has been taken.
   void OpenHandedOverFile(const std::string& path);
+  // Where F1 sends the active page's help: its section of the user guide.
+  void SetHelpRouter(HelpRouter* help) { help_ = help; }
   // The frame's own look ("Main"): its background behind the header and the footer.
   void ApplyFrameSkin();
   // Opens where it was left (as saved in `file`), when that lies on a screen; else at the size
@@ -43,7 +47,13 @@ class WizardWindow : public KeyboardDialog {
  public slots:
   void ShowActivePage();
 
+ protected:
+  // Each key or mouse button the person lets go of may have edited a setting (the pages take
+  // them as they change): the title then shows at once whether the file is saved.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void ShowTitle();
   // The size the pages want, shrunk to the screen, in the screen's middle.
   void FitToScreen();
   void FocusFirstControl(PageView* view);
@@ -60,11 +70,15 @@ class WizardWindow : public KeyboardDialog {
   // the new looks at once, the other pages when next shown.
   void RunSkinSelection();
 
+  void ShowPageHelp();
+
   WizardSheet& sheet_;
+  HelpRouter* help_ = nullptr;
   QWidget* header_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* subtitle_ = nullptr;
   QStackedWidget* stack_ = nullptr;
+  QScrollArea* page_area_ = nullptr;
   QPushButton* back_ = nullptr;
   QPushButton* next_ = nullptr;
   QPushButton* finish_ = nullptr;

@@ -39,6 +39,14 @@ void ListControl::SelectByText(const std::string& text) {
   }
 }
 
+void ListControl::SelectByTextOrKeep(const std::string& text) {
+  const int kept = selected;
+  SelectByText(text);
+  if (selected < 0 && !text.empty()) {
+    selected = kept;
+  }
+}
+
 ListControl ListFromIds(const std::vector<int>& ids) {
   ListControl list;
   for (int id : ids) {

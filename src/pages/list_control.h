@@ -16,6 +16,8 @@ struct ListControl {
   // Selects the first entry that begins with text, ignoring case, as a list control's own
   // search does; nothing is selected when no entry matches or the text is empty.
   void SelectByText(const std::string& text);
+  // The same, except that a text no entry begins with leaves the selection as it was.
+  void SelectByTextOrKeep(const std::string& text);
   bool operator==(const ListControl&) const = default;
 };
 

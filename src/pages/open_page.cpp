@@ -55,8 +55,10 @@ void OpenPage::FillLists() {
 }
 
 void OpenPage::ShowTexts() {
-  controls_.country.SelectByText(country_text_);
-  controls_.modem_type.SelectByText(modem_type_text_);
+  // A file may name a country or model the lists do not hold: the list then keeps what it
+  // showed rather than showing nothing.
+  controls_.country.SelectByTextOrKeep(country_text_);
+  controls_.modem_type.SelectByTextOrKeep(modem_type_text_);
 }
 
 void OpenPage::PreselectLocaleCountry() {

@@ -79,8 +79,8 @@ class OpenPage : public WizardPage {
 
  private:
   void FillLists();
-  // Selects the page's texts in the lists (the first entry each begins, ignoring case; none
-  // when no entry does).
+  // Selects the page's texts in the lists (the first entry each begins, ignoring case); a list
+  // whose entries none begins with keeps its selection, an empty text selects nothing.
   void ShowTexts();
   void PreselectLocaleCountry();
   // Takes both lists' selected texts as the page's texts, once the lists exist.

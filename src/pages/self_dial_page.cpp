@@ -34,6 +34,7 @@ constexpr int32_t kDelayMax = 65535;  // 6553.5 s
 constexpr int32_t kCountMin = 1;
 constexpr int32_t kCountMax = 255;
 constexpr int32_t kRetryCountMin = 0;
+constexpr int32_t kRetryCountMinBeforeAnEdit = 1;
 constexpr int32_t kRetryDelayMin = 600;            // 1.0 min
 constexpr int32_t kRetryDelayMax = 60000;          // 100.0 min
 constexpr int32_t kRetryDelayMinAustralia = 9000;  // 15.0 min
@@ -300,7 +301,9 @@ bool SelfDialPage::Validate() {
 }
 
 void SelfDialPage::ResetRetryLimits() {
-  limits_.retry_count_min = kRetryCountMin;
+  // Until the person has changed something on the page, "no retries" is not taken: a count of
+  // 0 from a file or a read-back has to be confirmed by an edit.
+  limits_.retry_count_min = edited_on_page_ ? kRetryCountMin : kRetryCountMinBeforeAnEdit;
   limits_.retry_count_max = kCountMax;
   limits_.retry_delay_min = kRetryDelayMin;
 }
@@ -409,6 +412,7 @@ bool SelfDialPage::TakeSelfDialFields(const SelfDialPageControls& shown, SelfDia
 }
 
 bool SelfDialPage::OnSelfDialSettingChanged(const SelfDialPageControls& shown) {
+  edited_on_page_ = true;
   ResetRetryLimits();
   SelfDialSettings taken = sheet_.self_dial.current;
   const bool accepted = TakeSelfDialFields(shown, taken);

@@ -23,9 +23,9 @@ namespace orvant {
 struct SelfDialFieldLimits {
   int32_t phone_max_length = 32;    // 31 on a revision 3 modem, from the first committed edit
   int32_t message_max_length = 32;  // the ID and acknowledgement messages, line ends included
-  int32_t retry_count_min = 0;
-  int32_t retry_count_max = 255;  // 14 in the United States of America and Canada, 2 in Australia
-  int32_t retry_delay_min = 600;  // tenths of a second: 1 minute; 15 minutes in Australia
+  int32_t retry_count_min = 1;      // 0 from the first committed edit on the page
+  int32_t retry_count_max = 255;    // 14 in the United States of America and Canada, 2 in Australia
+  int32_t retry_delay_min = 600;    // tenths of a second: 1 minute; 15 minutes in Australia
   bool operator==(const SelfDialFieldLimits&) const = default;
 };
 
@@ -155,13 +155,15 @@ class SelfDialPage : public ModelPage {
 
  private:
   bool TakeSelfDialFields(const SelfDialPageControls& shown, SelfDialSettings& into);
-  // The plain retry limits (0 to 255 retries, 1 to 100 minutes), without a country's rule.
+  // The plain retry limits (0 to 255 retries, 1 to 100 minutes), without a country's rule;
+  // before the first committed edit on the page at least 1 retry.
   void ResetRetryLimits();
   void ApplyCountryLimits();
   void TakeSelfDialMemory(const SelfDialMemory& memory);
 
   SelfDialPageControls controls_;
   SelfDialFieldLimits limits_;
+  bool edited_on_page_ = false;  // a committed edit on the page has happened
 };
 
 }  // namespace orvant

@@ -4,6 +4,7 @@
 
 #include "app/ui.h"
 #include "file/configuration_file.h"
+#include "file/profile_file.h"
 #include "model/text_format.h"
 #include "res/messages.h"
 
@@ -131,6 +132,17 @@ bool SaveConfiguration(WizardPages& sheet, const std::string& path) {
 }
 
 void LoadConfiguration(WizardPages& sheet, const std::string& path) {
+  // A key the file lacks takes the factory value, and the retry delay's follows the country
+  // chosen in the window. Where none has been chosen (the command-line tool has no country
+  // list), the file's own country is taken as the chosen one.
+  if (sheet.open_page.CountryText().empty()) {
+    const std::string country =
+        ReadProfileString(path, std::string(qmx::kModemSettings), std::string(qmx::kCountry), "",
+                          qmx::kValueBufferSize);
+    if (!country.empty()) {
+      sheet.open_page.OnCountrySelected(country);
+    }
+  }
   sheet.ApplyConfiguration(LoadConfigurationFile(path, sheet.FactoryConfiguration()));
 }
 

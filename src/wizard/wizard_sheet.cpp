@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "app/ui.h"
+#include "model/text_encoding.h"
 #include "model/text_format.h"
 #include "res/messages.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 
 namespace orvant {
 
@@ -200,6 +203,17 @@ bool WizardSheet::AllPagesSaved() {
     saved = saved && Flags(page).saved != 0;
   }
   return saved;
+}
+
+std::string WizardSheet::WindowTitle() {
+  const std::string program = Windows1252ToUtf8(res::Text(ids::kAppTitle));
+  const std::string& path = app.current_file_path;
+  if (path.empty()) {
+    return program;
+  }
+  const std::size_t separator = path.find_last_of('/');
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  return name + (AllPagesSaved() ? "" : "*") + " \xE2\x80\x93 " + program;
 }
 
 std::optional<std::string> WizardSheet::ExitQuestion() {

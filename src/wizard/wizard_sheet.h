@@ -60,6 +60,10 @@ class WizardSheet : public WizardPages {
   std::optional<std::string> ExitQuestion();
   // Whether every configuration page's settings are saved.
   bool AllPagesSaved();
+  // The window's title (UTF-8): the open configuration file's name, with "*" while its settings
+  // have unsaved changes, before the program's name ("site.qmx* – VELNOR ORVANT Wizard"); the
+  // program's name alone while no file is open.
+  std::string WindowTitle();
 
   // The looks of the frame, the pages and the detection dialog, and the check graphics
   // ("modemwiz.ini"; the application loads them at start-up).

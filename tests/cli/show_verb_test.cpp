@@ -71,8 +71,8 @@ TEST(ShowVerbTest, PrintsWhatALoadGivesInKeyOrder) {
   }
 }
 
-// Descriptions as the Windows wizard, earlier versions of this one and this one store them:
-// printed as a save would store them, one line per key.
+// Descriptions as the Windows wizard and this one store them: printed as a save would store them,
+// one line per key.
 TEST(ShowVerbTest, PrintsTheDescriptionLineByLine) {
   app_test::TempDir dir;
   struct Case {
@@ -83,10 +83,10 @@ TEST(ShowVerbTest, PrintsTheDescriptionLineByLine) {
            Case{"Description=Panel in C:\\Projects\\north, share \\\\srv\\new\r\n",
                 {"[Modem Settings] Description = Panel in C:\\Projects\\north, share \\\\srv\\new",
                  "[Modem Settings] Description Lines = 1"}},
+           // The Windows wizard's value as typed: a "\n" in it is no line break.
            Case{"Description=Pump 7\\r\\nSite C:\\\\Plant\r\n",
-                {"[Modem Settings] Description = Pump 7",
-                 "[Modem Settings] Description 2 = Site C:\\Plant",
-                 "[Modem Settings] Description Lines = 2"}},
+                {"[Modem Settings] Description = Pump 7\\r\\nSite C:\\\\Plant",
+                 "[Modem Settings] Description Lines = 1"}},
            Case{
                "Description=Pump 7\r\nDescription 2=C:\\new\r\nDescription Lines=2\r\n",
                {"[Modem Settings] Description = Pump 7", "[Modem Settings] Description 2 = C:\\new",

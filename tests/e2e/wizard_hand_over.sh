@@ -25,18 +25,20 @@ hand_over() {
   [ ! -s "$work/second.log" ] || fail "second copy with $1 said: $(cat "$work/second.log")"
 }
 
-# plant.qmx lies only in the second copy's folder: taken there, it opens without a word.
+# plant.qmx lies only in the second copy's folder: taken there, it opens without a word, and
+# the window's title names it.
 hand_over plant.qmx
 sleep 2
-[ "$(windows_named "$title" | wc -l)" -eq 1 ] ||
+xwininfo -root -children 2>/dev/null | grep -qF '"plant.qmx' ||
   fail "plant.qmx was not found: it was looked for outside the second copy's folder"
+[ "$(windows_named "$title" | wc -l)" -eq 0 ] || fail "a box came up over plant.qmx"
 
 # A file that is nowhere: the running copy tries it and says so in a box over its window.
 hand_over missing.qmx
 for _ in $(seq 100); do
-  [ "$(windows_named "$title" | wc -l)" -ge 2 ] && break
+  [ "$(windows_named "$title" | wc -l)" -ge 1 ] && break
   sleep 0.1
 done
-[ "$(windows_named "$title" | wc -l)" -eq 2 ] || fail "no box came up for the missing file"
+[ "$(windows_named "$title" | wc -l)" -eq 1 ] || fail "no box came up for the missing file"
 kill -0 "$first" || fail "the first copy is gone"
 echo "wizard hand-over: the file went to the running copy"

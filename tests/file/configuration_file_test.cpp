@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_test_util.h"
@@ -215,40 +216,23 @@ TEST_F(ConfigurationFileTest, LineBreaksInSingleLineFieldsNeverReachTheFile) {
   EXPECT_EQ(later.sheet.advanced.current.validation_password, "password");
 }
 
-// ---- Escaped texts (the ID message; the description of earlier versions) ----------------------
+// ---- The ID message's escaped form -----------------------------------------------------------
 
-struct EscapeCase {
-  const char* name;
-  std::string stored;
-  std::string id_message;   // as UnescapeLineBreaks reads `stored`
-  std::string description;  // as UnescapeDescription reads `stored`
-};
-
-class EscapedTextTest : public ::testing::TestWithParam<EscapeCase> {};
-
-TEST_P(EscapedTextTest, ReadsStoredText) {
-  const EscapeCase& c = GetParam();
-  EXPECT_EQ(UnescapeLineBreaks(c.stored), c.id_message);
-  EXPECT_EQ(UnescapeDescription(c.stored), c.description);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, EscapedTextTest,
-    ::testing::Values(
-        EscapeCase{"LineBreaks", "a\\rb\\nc", "a\rb\nc", "a\rb\nc"},
-        EscapeCase{"OtherBackslashesStay", "AT\\N0 \\t", "AT\\N0 \\t", "AT\\N0 \\t"},
-        // The ID message keeps the Windows form, where a typed backslash before "n" is a line
-        // break; the description doubles typed backslashes, so a stored double backslash is one.
-        EscapeCase{"DoubledBackslash", "C:\\\\new", "C:\\\new", "C:\\new"},
-        EscapeCase{"TrailingBackslash", "end\\", "end\\", "end\\"},
-        EscapeCase{"OldPlainDescription", "Plant 7 north", "Plant 7 north", "Plant 7 north"}),
-    CaseName<EscapeCase>);
-
-TEST(EscapedTextTest, DescriptionWithTypedBackslashSequencesRoundTrips) {
-  for (const std::string text : {"C:\\new\\readme", "a\\\\b\r\n", "\\r is not a line break"}) {
-    EXPECT_EQ(UnescapeDescription(EscapeDescription(text)), text);
-    EXPECT_EQ(EscapeDescription(text).find_first_of("\r\n"), std::string::npos);
+TEST(EscapedTextTest, OnlyBackslashRAndBackslashNAreLineBreaks) {
+  struct Case {
+    std::string stored;
+    std::string id_message;
+  };
+  for (const Case& c : {
+           Case{"a\\rb\\nc", "a\rb\nc"},
+           Case{"AT\\N0 \\t", "AT\\N0 \\t"},
+           // A typed backslash before "n" is a line break there, as the Windows wizard reads it.
+           Case{"C:\\\\new", "C:\\\new"},
+           Case{"end\\", "end\\"},
+       }) {
+    EXPECT_EQ(UnescapeLineBreaks(c.stored), c.id_message) << c.stored;
   }
+  EXPECT_EQ(EscapeLineBreaks("a\r\nb"), "a\\r\\nb");
 }
 
 // ---- The description --------------------------------------------------------------------------
@@ -262,8 +246,9 @@ struct DescriptionFileCase {
 class DescriptionFileTest : public ConfigurationFileTest,
                             public ::testing::WithParamInterface<DescriptionFileCase> {};
 
-// Windows writes the description as typed and reads it so; files of earlier versions of this
-// wizard hold it escaped; this wizard writes each line as typed and counts them.
+// The Windows wizard writes the description as typed and reads it so; this wizard writes each
+// line as typed and counts them. Whatever the file held, the Windows wizard reads the saved file's
+// "Description" as the description's first line.
 TEST_P(DescriptionFileTest, LoadsAndPreviewsTheDescriptionTheFileHolds) {
   const DescriptionFileCase& c = GetParam();
   WriteBytes(Path(), "[Modem Settings]\r\nModem Type=\r\n" + c.modem_settings + "Country=\r\n");
@@ -271,8 +256,10 @@ TEST_P(DescriptionFileTest, LoadsAndPreviewsTheDescriptionTheFileHolds) {
   EXPECT_EQ(sheet.app.description, c.description);
   EXPECT_EQ(ReadConfigurationDescription(Path()), c.description);
 
-  // Saved again and loaded by a later run: the same description.
+  // Saved again, then read by the Windows wizard and by a later run: the same description.
   ASSERT_TRUE(SaveConfiguration(sheet, Path("again.qmx")));
+  EXPECT_EQ(ProfileFile::Load(Path("again.qmx")).GetString("Modem Settings", "Description", ""),
+            DescriptionLines(c.description).front());
   OtherSheet later;
   LoadConfiguration(later.sheet, Path("again.qmx"));
   EXPECT_EQ(later.sheet.app.description, c.description);
@@ -281,7 +268,7 @@ TEST_P(DescriptionFileTest, LoadsAndPreviewsTheDescriptionTheFileHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DescriptionFileTest,
     ::testing::Values(
-        // Written by the Windows wizard: every value as typed.
+        // Written by the Windows wizard: every value as typed, backslashes and all.
         DescriptionFileCase{"WindowsPaths",
                             "Description=Panel in C:\\Projects\\north, share \\\\srv\\new\r\n",
                             "Panel in C:\\Projects\\north, share \\\\srv\\new"},
@@ -292,22 +279,20 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionFileCase{"WindowsReportsFolder", "Description=Logs in \\reports\r\n",
                             "Logs in \\reports"},
         DescriptionFileCase{"WindowsServerShare", "Description=\\\\nas\\new\r\n", "\\\\nas\\new"},
+        DescriptionFileCase{"WindowsBackslashN", "Description=Pumps\\north\r\n", "Pumps\\north"},
+        DescriptionFileCase{"WindowsBackslashRBackslashN",
+                            "Description=Pump station 7\\r\\nNorth field\r\n",
+                            "Pump station 7\\r\\nNorth field"},
+        DescriptionFileCase{"WindowsDoubledBackslash", "Description=Site C:\\\\Plant\r\n",
+                            "Site C:\\\\Plant"},
         DescriptionFileCase{"WindowsDoubledAfterServer", "Description=see \\\\srv\\\\north\r\n",
                             "see \\\\srv\\\\north"},
+        DescriptionFileCase{"WindowsDrivePathWithBreaks",
+                            "Description=Pump 7\\nC:\\\\new\\\\site\\r\\n\r\n",
+                            "Pump 7\\nC:\\\\new\\\\site\\r\\n"},
+        DescriptionFileCase{"WindowsTrailingBackslash", "Description=Panel D:\\\r\n", "Panel D:\\"},
         DescriptionFileCase{"WindowsPlainText", "Description=Pump station 7\r\n", "Pump station 7"},
         DescriptionFileCase{"Missing", "", ""},
-        // Written by earlier versions of this wizard: line breaks as \n, backslashes doubled.
-        DescriptionFileCase{"EarlierFormLines", "Description=Pump station 7\\r\\nNorth field\r\n",
-                            "Pump station 7\r\nNorth field"},
-        DescriptionFileCase{"EarlierFormLineFeeds", "Description=Pump 7\\nNorth\\n\r\n",
-                            "Pump 7\r\nNorth\r\n"},
-        DescriptionFileCase{"EarlierFormBackslash", "Description=Site C:\\\\Plant\r\n",
-                            "Site C:\\Plant"},
-        DescriptionFileCase{"EarlierFormPathOnSecondLine",
-                            "Description=Pump station 7\\r\\nC:\\\\new\\\\site\\r\\n\r\n",
-                            "Pump station 7\r\nC:\\new\\site\r\n"},
-        DescriptionFileCase{"EarlierFormServer", "Description=\\\\\\\\srv\\\\new\r\n",
-                            "\\\\srv\\new"},
         // Written by this wizard: one key per line, and their number.
         DescriptionFileCase{"Lines",
                             "Description=Panel C:\\new\r\nDescription 2=\\\\srv\\rack\r\n"
@@ -376,30 +361,6 @@ TEST_F(ConfigurationFileTest, WindowsSaveOverOurFileLeavesItsFirstLine) {
   EXPECT_EQ(sheet.app.description, "Pump 7");
 }
 
-TEST(DescriptionFormTest, TellsTheEarlierEscapedFormFromAValueAsTyped) {
-  struct Case {
-    std::string value;
-    bool earlier;
-  };
-  for (const Case& c : {
-           Case{"Pump 7\\nNorth", true}, Case{"Pump 7\\r\\nNorth", true},
-           Case{"Site C:\\\\Plant", true}, Case{"(\\\\\\\\srv\\\\share)", true},
-           Case{"Pump 7", false},                  // nothing escaped
-           Case{"C:\\Plant", false},               // no escape the earlier form made
-           Case{"a\\tb", false},                   // ditto
-           Case{"end\\", false},                   // ditto
-           Case{"D:\\rack", false},                // a lone "\r" was never a line break there
-           Case{"Pump\\r7", false},                // ditto
-           Case{"C:\\new", false},                 // a drive's separator
-           Case{"logs on x:\\north", false},       // ditto
-           Case{"\\\\nas\\new", false},            // a server's name
-           Case{"share \"\\\\nas\", yes", false},  // ditto
-           Case{"BC:\\new", true},                 // no drive: a line ending in "BC:"
-       }) {
-    EXPECT_EQ(InEarlierDescriptionForm(c.value), c.earlier) << c.value;
-  }
-}
-
 TEST(DescriptionFormTest, SplitsAtEveryKindOfLineBreak) {
   EXPECT_EQ(DescriptionLines(""), std::vector<std::string>{""});
   EXPECT_EQ(DescriptionLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -457,6 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"RetryDelay700Stays", "[Self-Dial Settings]\nRetry Delay=700\n", RetryDelay, 700},
         LoadCase{"MissingRetryDelayIsFactory", "[Modem Settings]\nCountry=Canada\n", RetryDelay,
                  1200},
+        // No country chosen (as in the command-line tool): the file's country stands in.
         LoadCase{"MissingRetryDelayInAustralia", "[Modem Settings]\nCountry=Australia\n",
                  RetryDelay, 9000},
         LoadCase{"FalseInLowerCase", "[Modem Settings]\nIgnore DTR=false\n", IgnoreDtr, 0},
@@ -475,6 +437,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Modem Settings]\nModem Type=ORVANT-4 (Leased Line Industrial Modem)\n", Model,
                  LeasedLine}),
     CaseName<LoadCase>);
+
+TEST_F(ConfigurationFileTest, MissingRetryDelayIsTheOneTheChosenCountrySet) {
+  struct Case {
+    std::string chosen, in_file;
+    int32_t retry_delay;
+  };
+  for (const Case& c : {Case{"Australia", "Canada", 9000}, Case{"Canada", "Australia", 1200},
+                        Case{"Australia", "", 9000}}) {
+    sheet.open_page.OnCountrySelected(c.chosen);
+    sheet.self_dial.current.retry_delay = 4321;
+    WriteBytes(Path(), "[Modem Settings]\nCountry=" + c.in_file + "\n");
+    LoadConfiguration(sheet, Path());
+    EXPECT_EQ(sheet.self_dial.current.retry_delay, c.retry_delay) << c.chosen << " " << c.in_file;
+  }
+}
 
 TEST_F(ConfigurationFileTest, LongTextIsCutTo1023Characters) {
   WriteBytes(Path(), "[Modem Settings]\nUser String=" + std::string(5000, 'A') + "\n");
@@ -574,6 +551,35 @@ TEST_F(ConfigurationFileTest, SavingOverAFileKeepsForeignKeysOnlyWhereTheyMaySta
   EXPECT_LT(bytes.find("[Notes]"), bytes.find("[Modem Settings]"));
   EXPECT_LT(bytes.find("[Modem Settings]"), bytes.find("[COM Settings]"));
   EXPECT_LT(bytes.find("[COM Settings]"), bytes.find("[Self-Dial Settings]"));
+}
+
+TEST_F(ConfigurationFileTest, SavingClearsEveryCopyOfTheSectionsItRewrites) {
+  WriteBytes(Path(),
+             "[COM Settings]\r\nBaud Rate=2400\r\n"
+             "[Leased Line Settings]\r\nLeased Line Mode=1\r\n"
+             "[com settings]\r\nPort Name=/dev/ttyS0\r\nBaud Rate=300\r\n"
+             "[Self-Dial Settings]\r\nOld Key=1\r\n[Self-Dial Settings]\r\nOld Key=2\r\n");
+  sheet.com.current.baud_rate = "19200";
+  ASSERT_TRUE(SaveConfiguration(sheet, Path()));
+
+  const std::string bytes = ReadBytes(Path());
+  const auto count = [&bytes](std::string_view text) {
+    std::size_t found = 0;
+    for (std::size_t at = bytes.find(text); at != std::string::npos;
+         at = bytes.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("[COM Settings]"), 1U) << bytes;
+  EXPECT_EQ(count("[com settings]"), 0U) << bytes;
+  EXPECT_EQ(count("[Self-Dial Settings]"), 1U) << bytes;
+  EXPECT_EQ(count("Port Name"), 0U) << bytes;
+  EXPECT_EQ(count("Old Key"), 0U) << bytes;
+  EXPECT_EQ(count("Baud Rate="), 1U) << bytes;
+  OtherSheet later;
+  LoadConfiguration(later.sheet, Path());
+  EXPECT_EQ(later.sheet.com.current.baud_rate, "19200");
 }
 
 // ---- Flags ------------------------------------------------------------------------------------

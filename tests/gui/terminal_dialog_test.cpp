@@ -114,7 +114,7 @@ class TerminalDialogTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return harness.Lines()->count() == 2; }, 2000));
     QCOMPARE(harness.Lines()->item(1)->text(), QStringLiteral("OKSD"));
     QCOMPARE(harness.Lines()->currentRow(), 1);
-    QCOMPARE(harness.Send()->text(), QStringLiteral("Send SD"));
+    QCOMPARE(harness.Send()->text(), QStringLiteral("&Send SD"));
     harness.modem.Arrive("\r");
     QVERIFY(QTest::qWaitFor([&] { return harness.Lines()->count() == 3; }, 2000));
     QCOMPARE(harness.Lines()->item(2)->text(), QString::fromLatin1("M=\xE9"));

@@ -58,7 +58,9 @@ TEST(DescriptionLinesTest, TheBoxWorksWithLineFeedsTheConfigurationWithCrLf) {
 class FilePreviewTest : public ::testing::Test {
  protected:
   FilePreviewTest() {
-    WriteFile(dir / "plant.qmx", "[Modem Settings]\r\nDescription=Pump station 7\\r\\nNorth\r\n");
+    WriteFile(dir / "plant.qmx",
+              "[Modem Settings]\r\nDescription=Pump station 7\r\n"
+              "Description 2=North\r\nDescription Lines=2\r\n");
     WriteFile(dir / "bare.qmx", "[Modem Settings]\r\nModem Type=\r\n");
     std::filesystem::create_directory(dir / "sub.qmx");
   }

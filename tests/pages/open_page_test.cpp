@@ -154,6 +154,21 @@ TEST(OpenPageCommandLineTest, AFileThatNamesNoModelLeavesItToDetection) {
   EXPECT_EQ(harness.page().CountryText(), "");
 }
 
+TEST(OpenPageCommandLineTest, ACountryOrModelNoListHoldsKeepsTheListsSelection) {
+  TempDir dir;
+  const std::string path = dir / "plant.qmx";
+  WriteFile(path, SavedConfiguration("Atlantis", "ORVANT-9 (Harbour Modem)", 1200));
+  OpenPageHarness harness("German_Germany.1252");
+  harness.page().OnModemTypeSelected("ORVANT-2 (PLC Self-Dialing Modem)");
+  ASSERT_TRUE(harness.page().OpenConfigurationFile(path));
+
+  EXPECT_EQ(harness.controls().country.SelectedText(), "Germany");
+  EXPECT_EQ(harness.controls().modem_type.SelectedText(), "ORVANT-2 (PLC Self-Dialing Modem)");
+  // The page holds the file's texts, and the model follows the file's name.
+  EXPECT_EQ(harness.page().CountryText(), "Atlantis");
+  EXPECT_EQ(harness.sheet.identity.model, NoModel);
+}
+
 struct MissingFileCase {
   std::string name;
   std::string file;  // relative to a temporary folder; "" for the folder itself

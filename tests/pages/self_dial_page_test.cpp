@@ -189,6 +189,10 @@ TEST_F(SelfDialPageTest, ARefusedFieldIsReportedAndTheStoredValueStays) {
       {[](SelfDialPageControls& s) { s.retry_delay = "100.01"; },
        "Please enter a number between 1 and 100."},
   };
+  // The first edit on the page widens the retry limits; the refused edits below keep them.
+  Edit([](SelfDialPageControls&) {});
+  sheet.self_dial.written = 1;
+  sheet.self_dial.saved = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     ui.events.clear();
@@ -299,11 +303,20 @@ TEST_F(SelfDialPageTest, AnyAcknowledgementIsStoredAsItsTextAndSentWithCount21) 
   EXPECT_EQ(BuildSelfDialAckString(current()).substr(0, 3), "K21");
 }
 
-TEST_F(SelfDialPageTest, NoRetriesLeaveThePageBeforeAnyEdit) {
+TEST_F(SelfDialPageTest, NoRetriesLeaveThePageOnlyAfterAnEditOnIt) {
   current().retry_count = 0;  // from a file or a read-back
   OpenSelfDialPage();
+  EXPECT_EQ(page().Controls().limits.retry_count_min, 1);
+  EXPECT_FALSE(sheet.Next());
+  EXPECT_EQ(sheet.ActivePage(), PageId::SelfDial);
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Please enter an integer between 1 and 255."});
+
+  ui.events.clear();
+  Edit([](SelfDialPageControls& shown) { shown.first_phone_number = "5551234"; });
+  EXPECT_EQ(page().Controls().limits.retry_count_min, 0);
   EXPECT_TRUE(sheet.Next());
   EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_EQ(current().retry_count, 0);
 }
 
 TEST_F(SelfDialPageTest, RestoreLoadsTheFactoryValuesAndSaysSo) {

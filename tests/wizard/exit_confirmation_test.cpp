@@ -101,5 +101,16 @@ TEST_F(ExitConfirmationTest, TheCountryDecidesTheSelfDialRetryDelayWithoutTouchi
   EXPECT_EQ(sheet.self_dial.written, 1);
 }
 
+TEST_F(ExitConfirmationTest, TheWindowTitleNamesTheOpenFileAndMarksUnsavedChanges) {
+  EXPECT_EQ(sheet.WindowTitle(), "VELNOR ORVANT Wizard");
+  sheet.app.current_file_path = "/home/tech/Projects/site.qmx";
+  sheet.OnConfigurationLoaded();
+  EXPECT_EQ(sheet.WindowTitle(), "site.qmx \u2013 VELNOR ORVANT Wizard");
+  sheet.modem.MarkEdited();
+  EXPECT_EQ(sheet.WindowTitle(), "site.qmx* \u2013 VELNOR ORVANT Wizard");
+  sheet.OnConfigurationSaved();
+  EXPECT_EQ(sheet.WindowTitle(), "site.qmx \u2013 VELNOR ORVANT Wizard");
+}
+
 }  // namespace
 }  // namespace orvant
