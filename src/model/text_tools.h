@@ -24,4 +24,8 @@ int HexDigitValue(char c);
 // whose own line breaks would end the line early.
 std::string WithoutLineBreaks(std::string_view text);
 
+// The text without the blanks (space, tab, CR, LF, vertical tab, form feed) at its end: a value
+// read from a modem's memory or reply, padded or followed by its line end.
+std::string WithoutTrailingBlanks(std::string text);
+
 }  // namespace orvant

@@ -7,8 +7,6 @@
 
 namespace orvant {
 
-class ModemJob;
-
 // What the advanced features page's controls show: the three password boxes (their input
 // hidden), the callback phone number, the two check boxes, which of them and of the three
 // modem buttons are enabled, and the header band (1004).
@@ -61,10 +59,8 @@ class AdvancedPage : public ModelPage {
   // password and a callback number, must be given.
   bool ValidateAdvancedPage();
 
-  // The callback security part of a model-5 write: unlock with the current password, callback
-  // security, block COM port, save profile.
-  bool WriteCallbackSecurityPass();
-  // The whole write of an advanced 56K modem: the general modem write, then this page's pass.
+  // The whole write of an advanced 56K modem with the sheet's command texts: the general modem
+  // write, then the callback security pass.
   // On success of the whole write the COM page's, the general modem page's and this page's
   // written flags are set; a failure anywhere sets none.
   bool WriteAdvancedModemConfiguration();
@@ -74,9 +70,6 @@ class AdvancedPage : public ModelPage {
 
  private:
   void CommitShownSettings();
-  // Sends the callback security setting and, while it is on, the location password and the
-  // callback number, each followed by a purge of what the modem answered.
-  void SendCallbackSettings(ModemJob& job, int settle);
 
   AdvancedPageControls controls_;
   bool password_validated_ = false;

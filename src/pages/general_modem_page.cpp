@@ -1,13 +1,15 @@
 #include "pages/general_modem_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "app/ui.h"
+#include "model/text_tools.h"
+#include "pages/modem_write.h"
 #include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
+#include "protocol/modem_writes.h"
 #include "res/commands.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -28,25 +30,6 @@ constexpr long kGeneralPurposeSpeedLimit = 33600;
 // The speed that replaces one the modem or the list does not have.
 constexpr std::string_view kFallbackSpeed = "9600";
 
-// Settle times of the AT write beyond the slow-line allowance.
-constexpr int kInitialisationSettleMs = 1000;
-constexpr int kSerialRateSettleMs = 1750;
-constexpr int kSettingSettleMs = 750;
-constexpr int kSlowLineAllowanceMs = 40;
-
-constexpr uint32_t kSlowestOfferedBaud = 300;
-constexpr uint32_t kFastLineBaud = 9600;
-
-char FoldCase(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
-         });
-}
-
 // The decimal value of a speed text as far as it has digits ("56000" -> 56000, "" -> 0).
 long SpeedValue(std::string_view text) {
   long value = 0;
@@ -57,15 +40,6 @@ long SpeedValue(std::string_view text) {
     value = std::min<long>(value * 10 + (c - '0'), 1000000000L);
   }
   return value;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
 }
 
 bool IsLeasedLineOr56k(int32_t model) {
@@ -133,40 +107,6 @@ std::string ChosenOrStored(const ListControl& list, const std::string& stored) {
 }
 
 }  // namespace
-
-uint32_t SlowLineFactor(uint32_t baud_rate) {
-  if (baud_rate > kFastLineBaud) {
-    return 1;
-  }
-  if (baud_rate == 0) {
-    baud_rate = kSlowestOfferedBaud;
-  }
-  return (kFastLineBaud - baud_rate / 2) / baud_rate;
-}
-
-int AtCommandSettleMs(uint32_t baud_rate) {
-  return kSettingSettleMs + kSlowLineAllowanceMs * static_cast<int>(SlowLineFactor(baud_rate));
-}
-
-SerialPortConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits) {
-  SerialPortConfig config = ConfigFromComSettings(com);
-  if (force_8n1_when_8_bits && config.data_bits == 8) {
-    config.parity = 0;     // none
-    config.stop_bits = 0;  // one
-  }
-  return config;
-}
-
-std::string SingleLineText(std::string_view text) {
-  std::string single;
-  single.reserve(text.size());
-  for (const char c : text) {
-    if (c != '\r' && c != '\n') {
-      single += c;
-    }
-  }
-  return single;
-}
 
 void GeneralModemPage::OnFirstActivation() {
   FillModemLists();
@@ -281,7 +221,8 @@ void GeneralModemPage::OnModemSettingChanged(const GeneralModemPageControls& sho
 }
 
 void GeneralModemPage::CommitShownSettings() {
-  sheet_.self_dial.current.first_phone_number = UpperCase(SingleLineText(controls_.phone_number_1));
+  sheet_.self_dial.current.first_phone_number =
+      UpperCase(WithoutLineBreaks(controls_.phone_number_1));
   ModemSettings& modem = sheet_.modem.current;
   modem.auto_answer = controls_.auto_answer ? 1 : 0;
   if (controls_.rings.selected >= 0) {
@@ -301,7 +242,7 @@ void GeneralModemPage::CommitShownSettings() {
   modem.auto_detect_maximum =
       ChosenOrStored(controls_.auto_detect_maximum, modem.auto_detect_maximum);
   modem.fixed_speed = ChosenOrStored(controls_.fixed_speed, modem.fixed_speed);
-  modem.user_command = SingleLineText(controls_.user_command);
+  modem.user_command = WithoutLineBreaks(controls_.user_command);
   sheet_.modem.MarkEdited();
   RefreshModemControls();
 }
@@ -353,55 +294,13 @@ bool GeneralModemPage::ValidateModemPage() {
   return report.ShowIfFailed(sheet_.ui());
 }
 
-bool GeneralModemPage::WriteModemConfiguration(bool profile_only) {
-  const SerialPortConfig config =
-      AtJobPortConfig(sheet_.com.current, IsLeasedLineOr56k(sheet_.identity.model));
-  const int allowance = kSlowLineAllowanceMs * static_cast<int>(SlowLineFactor(config.baud_rate));
-  const int setting_settle = kSettingSettleMs + allowance;
-  ModemJob job =
-      sheet_.OpenModemJob(config, msg::kJobWritingModemConfiguration, profile_only ? 2 : 7);
-  if (!job.IsOpen()) {
-    return false;
-  }
-  const CommandSlots& slots = sheet_.command_slots;
-  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
-  job.port().PurgeReceive();
-  if (!profile_only) {
-    job.Send(slots.initialisation, OkReply, kInitialisationSettleMs + allowance,
-             msg::kItemModemInitialization);
-    job.port().PurgeReceive();
-    job.Send(slots.setup, OkReply, setting_settle, msg::kItemModemSetup);
-    if (!slots.serial_rate.empty()) {
-      job.Send(slots.serial_rate, OkReply, kSerialRateSettleMs + allowance, msg::kItemModemSetup);
-    }
-    job.Send(slots.phone_number_0, OkReply, setting_settle, msg::kItemModemPhone1);
-    job.Send(slots.phone_number_1, OkReply, setting_settle, msg::kItemModemPhone2);
-    job.Send(slots.speed, OkReply, setting_settle, msg::kItemModemSpeed);
-    job.Send(slots.user_command, AnyReply, setting_settle, msg::kItemUserCommand);
-  }
-  job.Send(slots.save_profile, AnyReply, setting_settle, msg::kItemModemSaveProfile);
-  job.port().PurgeReceive();
-  job.Close();
-  return job.Succeeded();
-}
-
 bool GeneralModemPage::WriteGeneralPurposeModemConfiguration() {
-  if (!WriteModemConfiguration(false)) {
+  if (!WriteGeneralPurpose(sheet_.Services(), SheetWritePlan(sheet_))) {
     return false;
   }
   sheet_.com.written = 1;
   sheet_.modem.written = 1;
   return true;
-}
-
-bool FinishWithBlockComPortAndSave(ModemJob& job, bool block_com_port, int settle_ms,
-                                   const std::string& save_profile) {
-  job.Send(block_com_port ? cmd::kBlockComPortOn : cmd::kBlockComPortOff, OkReply, settle_ms,
-           msg::kItemBlockComPort);
-  job.Send(save_profile, AnyReply, settle_ms, msg::kItemModemSaveProfile);
-  job.port().PurgeReceive();
-  job.Close();
-  return job.Succeeded();
 }
 
 }  // namespace orvant

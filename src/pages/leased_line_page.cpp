@@ -6,9 +6,10 @@
 #include "model/leased_line_settings.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
-#include "pages/general_modem_page.h"
+#include "pages/modem_write.h"
 #include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
+#include "protocol/modem_writes.h"
 #include "res/commands.h"
 #include "res/messages.h"
 
@@ -73,27 +74,8 @@ void LeasedLinePage::AfterDetection() {
   controls_.band = UpdateHeaderBand(sheet_.identity);
 }
 
-bool LeasedLinePage::WriteLeasedLinePass() {
-  const LeasedLineSettings& settings = sheet_.leased_line.current;
-  const SerialPortConfig config = AtJobPortConfig(sheet_.com.current, true);
-  const int settle = AtCommandSettleMs(config.baud_rate);
-  ModemJob job = sheet_.OpenModemJob(config, msg::kJobWritingLeasedLineConfiguration, 4);
-  if (!job.IsOpen()) {
-    return false;
-  }
-  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
-  job.Send(FormatText(cmd::kLeasedLineModeFormat, settings.leased_line_mode), OkReply, settle,
-           msg::kItemLeasedLineMode);
-  job.port().PurgeReceive();
-  return FinishWithBlockComPortAndSave(job, settings.block_com_port != 0, settle,
-                                       sheet_.command_slots.save_profile);
-}
-
 bool LeasedLinePage::WriteLeasedLineModemConfiguration() {
-  if (!sheet_.general_modem_page.WriteModemConfiguration(false)) {
-    return false;
-  }
-  if (!WriteLeasedLinePass()) {
+  if (!WriteLeasedLine(sheet_.Services(), SheetWritePlan(sheet_))) {
     return false;
   }
   sheet_.com.written = 1;

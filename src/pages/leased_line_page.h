@@ -41,9 +41,8 @@ class LeasedLinePage : public ModelPage {
   // On a leased-line modem, a mode other than the three (from a hand-edited file) is reported.
   bool ValidateLeasedLinePage();
 
-  // "+++", the mode, the block COM port setting and the save-profile command.
-  bool WriteLeasedLinePass();
-  // The whole write of a leased-line modem: the general modem write, then this page's pass.
+  // The whole write of a leased-line modem with the sheet's command texts: the general modem
+  // write, then the leased-line pass.
   // On success of the whole write the COM page's, the general modem page's and this page's
   // written flags are set; a failure anywhere sets none.
   bool WriteLeasedLineModemConfiguration();

@@ -14,6 +14,16 @@ void BuildCommandStrings(WizardPages& sheet) {
   BuildCommandStrings(sheet.CurrentConfiguration(), sheet.identity, sheet.command_slots);
 }
 
+WritePlan SheetWritePlan(const WizardPages& sheet) {
+  WritePlan plan;
+  plan.identity = sheet.identity;
+  plan.com = sheet.com.current;
+  plan.slots = sheet.command_slots;
+  plan.leased_line = sheet.leased_line.current;
+  plan.advanced = sheet.advanced.current;
+  return plan;
+}
+
 bool WriteModelConfiguration(WizardPages& sheet) {
   switch (sheet.identity.model) {
     case GeneralPurpose:

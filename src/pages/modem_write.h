@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "protocol/write_plan.h"
+
 namespace orvant {
 
 class WizardPages;
@@ -27,6 +29,10 @@ void BuildCommandStrings(WizardPages& sheet);
 
 // The same without the success box, for front ends that report success their own way.
 bool ValidateAndWriteConfiguration(WizardPages& sheet);
+
+// The write plan of the sheet as it stands: its modem, COM settings, command slots (as they
+// are, not rebuilt) and leased-line and advanced settings.
+WritePlan SheetWritePlan(const WizardPages& sheet);
 
 // Runs the write sequence of the sheet's model on the command slots as they are; no
 // validation, no success box. Models 0 and unknown models write nothing and answer false.

@@ -43,25 +43,6 @@ struct Rs485Controls {
   bool operator==(const Rs485Controls&) const = default;
 };
 
-// What the port microcontroller's memory dump holds of its settings (the fields of the "C"
-// setup string but the constant).
-struct Rs485Memory {
-  int32_t mode_code = 0;
-  int32_t option_bits = 0;
-  int32_t baud_code = 0;
-  int32_t format_code = 0;
-  int32_t block_byte = 0;
-  bool operator==(const Rs485Memory&) const = default;
-};
-
-// The settings in a reply to "M": nothing when the reply holds no "M=" or ends before the
-// block byte.
-std::optional<Rs485Memory> ParseRs485Memory(std::string_view reply);
-
-// The mode text of a mode code read back: 0 disabled, 1 two-wire RS485, 2 four-wire RS485, any
-// other four-wire RS422.
-std::string Rs485ModeOfCode(int32_t mode_code);
-
 // The RS485/RS422 page (model 3): the mode of the modem's field-side port, termination,
 // biasing and the COM port block, their write around the general modem write, and their
 // read-back.
@@ -86,12 +67,9 @@ class Rs485Page : public ModelPage {
   void OnRestoreRs485Defaults();
 
   // --- modem jobs ---------------------------------------------------------------------------
-  // One pass to the port microcontroller at 9600 8N1: attention, the setup string of the pass,
-  // then "X" (first pass) or "R" (final pass, which restarts the microcontroller).
-  bool WriteRs485PortPass(bool final);
-  // The whole write of an RS485/RS422 modem: first pass, general modem write, final pass. Only
-  // when all three went through do the COM page, the general modem page and this page count
-  // as written.
+  // The whole write of an RS485/RS422 modem (first pass, general modem write, final pass) with
+  // the sheet's command texts. Only when all three went through do the COM page, the general
+  // modem page and this page count as written.
   bool WriteRs485ModemConfiguration();
   // "Read Back RS485/RS422 Parameters": the memory dump into the page and the COM settings,
   // then "R". Answers whether the settings were read; the written and saved flags stay.
@@ -101,8 +79,6 @@ class Rs485Page : public ModelPage {
   void AfterDetection() override;
 
  private:
-  void TakeRs485Memory(const Rs485Memory& memory);
-
   Rs485Controls controls_;
 };
 

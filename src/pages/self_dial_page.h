@@ -11,7 +11,6 @@
 #include "pages/header_band.h"
 #include "pages/list_control.h"
 #include "pages/wizard_page.h"
-#include "protocol/command_encoders.h"
 
 namespace orvant {
 
@@ -72,28 +71,6 @@ struct SelfDialPageControls {
   bool operator==(const SelfDialPageControls&) const = default;
 };
 
-// What the self-dial microcontroller's memory dump holds of its settings.
-struct SelfDialMemory {
-  std::string id_message;
-  std::string ack_message;
-  SelfDialSetupRecord setup;
-  int32_t firmware = 0;  // major * 256 + minor
-  bool operator==(const SelfDialMemory&) const = default;
-};
-
-// The settings in a reply to "M": nothing when the reply holds no "M=" or ends before the
-// firmware bytes (a cut-off dump is not taken for settings).
-std::optional<SelfDialMemory> ParseSelfDialMemory(std::string_view reply);
-
-// The stored phone numbers in the reply to "AT&V": the line that begins at the first "0=",
-// split at its "1=". Nothing when the reply has no such line.
-struct StoredPhoneNumbers {
-  std::string first;
-  std::string second;
-  bool operator==(const StoredPhoneNumbers&) const = default;
-};
-std::optional<StoredPhoneNumbers> ParseStoredPhoneNumbers(std::string_view reply);
-
 // The validation report lines for these self-dial settings on this modem, with the retry rules
 // of this country; empty when the settings are fine (and always for models other than 2).
 std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
@@ -130,24 +107,12 @@ class SelfDialPage : public ModelPage {
   bool ValidateSelfDialPage();
 
   // --- modem jobs ---------------------------------------------------------------------------
-  // One pass to the self-dial microcontroller at 9600 8N1: attention, then the ID,
-  // acknowledge and non-blocking setup strings (first pass) or the blocking setup string
-  // (final pass), then "X".
-  bool WriteSelfDialPass(bool final);
-  // The whole write of a self-dialing modem: first pass, general modem write, final pass, the
-  // modem's profile saved once more. Only when all of it went through do the COM page, the
-  // general modem page and this page count as written.
+  // The whole write of a self-dialing modem (first pass, general modem write, final pass, the
+  // modem's profile saved once more) with the sheet's command texts. Only when all of it went
+  // through do the COM page, the general modem page and this page count as written.
   bool WriteSelfDialModemConfiguration();
-  // One read pass: the memory dump, then the setup record written back with the block bit
-  // cleared (and, on the second pass, set again when the page's block COM port is on). The
-  // first pass takes the settings into the page and the COM settings. Answers the failure
-  // flag (0 = success).
-  int32_t ReadSelfDialPass(bool first);
-  // The modem's revision ("ATI3") and its stored phone numbers ("AT&V"), at the user's COM
-  // settings. Answers the failure flag.
-  int32_t ReadModemInformation();
-  // "Read Back Self-Dial Parameters": first pass, modem information, second pass. Answers
-  // whether everything was read.
+  // "Read Back Self-Dial Parameters": first pass, modem information, second pass, into the
+  // sheet's settings. Answers whether everything was read.
   bool ReadBackSelfDialParameters();
 
  protected:
@@ -158,7 +123,6 @@ class SelfDialPage : public ModelPage {
   // The plain retry limits (0 to 255 retries, 1 to 100 minutes), without a country's rule.
   void ResetRetryLimits();
   void ApplyCountryLimits();
-  void TakeSelfDialMemory(const SelfDialMemory& memory);
 
   SelfDialPageControls controls_;
   SelfDialFieldLimits limits_;

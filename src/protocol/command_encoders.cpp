@@ -408,15 +408,15 @@ std::string BuildUserCommandString(const ModemSettings& modem) {
 
 int32_t SelfDialDialMode(const SelfDialSettings& self_dial) {
   if (self_dial.self_dial_enabled == 0) {
-    return 0;
+    return kDialModeDisabled;
   }
   if (self_dial.dial_order == res::Text(ids::kDialFirstNumberOnly)) {
-    return 1;
+    return kDialModeFirstOnly;
   }
   if (self_dial.dial_order == res::Text(ids::kDialSecondAfterRetries)) {
-    return 2;
+    return kDialModeSecondAfterRetries;
   }
-  return 3;
+  return kDialModeAlternate;
 }
 
 SelfDialSetupRecord MakeSelfDialSetupRecord(const SelfDialSettings& self_dial,
