@@ -8,8 +8,8 @@
 #include "model/modem_model.h"
 #include "model/text_tools.h"
 #include "pages/modem_write.h"
-#include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
+#include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
 #include "res/messages.h"
 
@@ -104,25 +104,13 @@ void AdvancedPage::WriteCallbackSettings() {
 }
 
 bool AdvancedPage::ValidateAdvancedPage() {
-  if (sheet_.identity.model != Advanced56K) {
+  const std::string problems =
+      AdvancedSettingsProblems(sheet_.advanced.current, sheet_.identity.model);
+  if (problems.empty()) {
     return true;
   }
-  const AdvancedSettings& settings = sheet_.advanced.current;
-  ValidationReport report;
-  if (settings.validation_password.empty()) {
-    report.Add(msg::kAdvancedNoValidationPassword);
-  }
-  if (settings.callback_security != 0 && settings.location_password.empty()) {
-    report.Add(msg::kAdvancedNoLocationPassword);
-  }
-  if (settings.callback_security != 0 && settings.callback_phone_number.empty()) {
-    report.Add(msg::kAdvancedNoCallbackPhone);
-  }
-  report.AddIfControlCharacters(msg::kFieldValidationPassword, settings.validation_password);
-  report.AddIfControlCharacters(msg::kFieldNewPassword, settings.new_password);
-  report.AddIfControlCharacters(msg::kFieldLocationPassword, settings.location_password);
-  report.AddIfControlCharacters(msg::kFieldCallbackPhoneNumber, settings.callback_phone_number);
-  return report.ShowIfFailed(sheet_.ui());
+  sheet_.ui().ShowMessage(problems);
+  return false;
 }
 
 bool AdvancedPage::WriteAdvancedModemConfiguration() {

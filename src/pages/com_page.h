@@ -67,7 +67,4 @@ class ComPage : public WizardPage {
 // The baud rates the COM page offers to a model, as string ids in list order.
 const std::vector<int>& ComBaudRateIds(int32_t model);
 
-// The report lines for these settings on that model (empty when they are fine).
-std::string ComSettingsProblems(const ComSettings& settings, int32_t model);
-
 }  // namespace orvant

@@ -89,8 +89,7 @@ class GeneralModemPage : public WizardPage {
  private:
   void ShowStoredValues();
   void DecideEnabled();
-  void ApplyRs485PortRules();
-  void SelectStoredSpeeds();
+  void LockEchoForRs485Port();
   void CommitShownSettings();
 
   GeneralModemPageControls controls_;

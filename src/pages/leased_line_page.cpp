@@ -7,8 +7,8 @@
 #include "model/modem_model.h"
 #include "model/text_format.h"
 #include "pages/modem_write.h"
-#include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
+#include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
 #include "res/commands.h"
 #include "res/messages.h"
@@ -58,15 +58,13 @@ void LeasedLinePage::OnRestoreLeasedLineDefaults() {
 }
 
 bool LeasedLinePage::ValidateLeasedLinePage() {
-  if (sheet_.identity.model != LeasedLine) {
+  const std::string problems =
+      LeasedLineSettingsProblems(sheet_.leased_line.current, sheet_.identity.model);
+  if (problems.empty()) {
     return true;
   }
-  ValidationReport report;
-  const int32_t mode = sheet_.leased_line.current.leased_line_mode;
-  if (mode < kStandardDialupMode || mode > kLeasedLineSlaveMode) {
-    report.Add(msg::kLeasedLineUnknownMode);
-  }
-  return report.ShowIfFailed(sheet_.ui());
+  sheet_.ui().ShowMessage(problems);
+  return false;
 }
 
 void LeasedLinePage::AfterDetection() {

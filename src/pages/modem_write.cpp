@@ -6,6 +6,7 @@
 #include "model/modem_model.h"
 #include "pages/wizard_pages.h"
 #include "protocol/build_command_strings.h"
+#include "protocol/configuration_rules.h"
 #include "res/messages.h"
 
 namespace orvant {
@@ -62,7 +63,7 @@ bool ValidateAndWriteConfiguration(WizardPages& sheet) {
   if (!sheet.ValidateAllPages()) {
     return false;
   }
-  BuildCommandStrings(sheet);
+  sheet.command_slots = MakeWritePlan(sheet.CurrentConfiguration(), sheet.identity).slots;
   return WriteModelConfiguration(sheet);
 }
 
@@ -75,10 +76,10 @@ bool WriteConfigurationToModem(WizardPages& sheet) {
 }
 
 void PrepareConfigurationAsShown(WizardPages& sheet) {
-  sheet.SetActivePage(PageId::GeneralModem);
-  if (sheet.identity.model == SelfDialing) {
-    sheet.self_dial_page.RefreshSelfDialControls();
-  }
+  Configuration config = sheet.CurrentConfiguration();
+  TidyConfiguration(config, sheet.identity);
+  sheet.modem.current = config.modem;
+  sheet.self_dial.current = config.self_dial;
 }
 
 }  // namespace orvant

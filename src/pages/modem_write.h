@@ -16,11 +16,10 @@ class WizardPages;
 // whether everything was written.
 bool WriteConfigurationToModem(WizardPages& sheet);
 
-// Tidies the settings as the wizard does on the way to the write page, for front ends that
-// write a loaded file without showing the pages: the general modem page corrects a speed the
-// model does not offer and the settings an RS485/RS422 port in use forbids; the self-dial page
-// drops what its other settings rule out (no second number without a first ...). Leaves the
-// general modem page active.
+// Tidies the sheet's settings as the pages show them, without showing the pages (see
+// TidyConfiguration): a speed or flow control the model does not offer, the settings an
+// RS485/RS422 port in use forbids, and on a self-dialing modem what the other self-dial settings
+// rule out (no second number without a first ...).
 void PrepareConfigurationAsShown(WizardPages& sheet);
 
 // Rebuilds the sheet's command slots from the pages' current configuration and the modem

@@ -8,8 +8,8 @@
 #include "model/text_tools.h"
 #include "pages/form_field.h"
 #include "pages/modem_write.h"
-#include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
+#include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
 #include "protocol/read_backs.h"
 #include "res/commands.h"
@@ -21,28 +21,8 @@ namespace orvant {
 
 namespace {
 
-// Field limits. Delays are stored in tenths of a second; the delay edits show seconds (10
-// tenths each), the retry delay edit minutes (600 tenths each).
-constexpr int32_t kPhoneMaxLength = 32;
-constexpr int32_t kPhoneMaxLengthRev3 = 31;
-constexpr int32_t kMessageMaxLength = 32;
+using namespace self_dial_limits;
 static_assert(SelfDialFieldLimits{}.message_max_length == kMessageMaxLength);
-constexpr int64_t kTenthsPerSecond = 10;
-constexpr int64_t kTenthsPerMinute = 600;
-constexpr int32_t kDelayMin = 10;     // 1.0 s
-constexpr int32_t kDelayMax = 65535;  // 6553.5 s
-constexpr int32_t kCountMin = 1;
-constexpr int32_t kCountMax = 255;
-constexpr int32_t kRetryCountMin = 0;
-constexpr int32_t kRetryDelayMin = 600;            // 1.0 min
-constexpr int32_t kRetryDelayMax = 60000;          // 100.0 min
-constexpr int32_t kRetryDelayMinAustralia = 9000;  // 15.0 min
-constexpr int32_t kRetryCountMaxNorthAmerica = 14;
-constexpr int32_t kRetryCountMaxAustralia = 2;
-
-bool IsRevision3(const ModemIdentity& identity) {
-  return EqualsIgnoringCase(identity.revision, msg::kRevision3);
-}
 
 // Phone numbers are upper-cased by the user's locale, as they always were: under a single-byte
 // locale this also upper-cases its letters above 0x7F, and the modem gets them so.
@@ -51,29 +31,6 @@ std::string UpperCaseInUserLocale(std::string text) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return text;
-}
-
-// The highest retry count the country allows when the modem is to retry at all.
-int32_t RetryCountMax(const std::string& country, int32_t retry_count) {
-  if (retry_count <= 0) {
-    return kCountMax;
-  }
-  if (country == msg::kCountryUnitedStates || country == msg::kCountryCanada) {
-    return kRetryCountMaxNorthAmerica;
-  }
-  if (country == msg::kCountryAustralia) {
-    return kRetryCountMaxAustralia;
-  }
-  return kCountMax;
-}
-
-int32_t RetryDelayMin(const std::string& country, int32_t retry_count) {
-  return retry_count > 0 && country == msg::kCountryAustralia ? kRetryDelayMinAustralia
-                                                              : kRetryDelayMin;
-}
-
-bool InRange(int32_t value, int32_t min, int32_t max) {
-  return value >= min && value <= max;
 }
 
 // A delay edit's value in tenths of a second: the stored value while the edit still shows the
@@ -88,61 +45,6 @@ int32_t TakenDelay(const std::string& shown, const std::string& displayed, int32
 }
 
 }  // namespace
-
-std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
-                                     const ModemIdentity& identity, const std::string& country) {
-  if (identity.model != SelfDialing) {
-    return {};
-  }
-  ValidationReport report;
-  const bool enabled = settings.self_dial_enabled != 0;
-  const bool rev3 = IsRevision3(identity);
-  const auto rev3_length = static_cast<std::size_t>(kPhoneMaxLengthRev3);
-  if (enabled && settings.first_phone_number.empty()) {
-    report.Add(msg::kSelfDialNoPhoneNumber);
-  }
-  if (enabled && rev3 && settings.first_phone_number.size() > rev3_length) {
-    report.Add(msg::kSelfDialFirstPhoneTooLong);
-  }
-  if (enabled && rev3 && settings.second_phone_number.size() > rev3_length) {
-    report.Add(msg::kSelfDialSecondPhoneTooLong);
-  }
-  if (settings.continuous_connection != 0 && identity.firmware < kFirmwareContinuousConnect) {
-    report.Add(msg::kSelfDialContinuousNeedsFirmware);
-  }
-  if (settings.block_com_port != 0 && identity.firmware < kFirmwareSelfDialBlockComPort) {
-    report.Add(msg::kSelfDialBlockNeedsFirmware);
-  }
-  // Values the page's fields would refuse (from a file): they would not fit the "S", "I" and
-  // "K" strings as they stand.
-  if (!InRange(settings.send_id_delay, kDelayMin, kDelayMax)) {
-    report.Add(msg::kSelfDialSendIdDelayOutOfRange);
-  }
-  if (!InRange(settings.resend_id_delay, kDelayMin, kDelayMax)) {
-    report.Add(msg::kSelfDialResendIdDelayOutOfRange);
-  }
-  // Without an acknowledgement the count does not matter and the page shows 1 for it.
-  const bool unused_count = settings.resend_id_count == 0 && settings.ack_message.empty();
-  if (!unused_count && !InRange(settings.resend_id_count, kCountMin, kCountMax)) {
-    report.Add(msg::kSelfDialResendIdCountOutOfRange);
-  }
-  const int32_t retry_max = RetryCountMax(country, settings.retry_count);
-  if (!InRange(settings.retry_count, kRetryCountMin, retry_max)) {
-    report.Add(FormatText(msg::kSelfDialRetryCountOutOfRange, retry_max));
-  }
-  const int32_t delay_min = RetryDelayMin(country, settings.retry_count);
-  if (!InRange(settings.retry_delay, delay_min, kRetryDelayMax)) {
-    const double minutes = static_cast<double>(delay_min) / static_cast<double>(kTenthsPerMinute);
-    report.Add(FormatText(msg::kSelfDialRetryDelayOutOfRange, FormatText("%.1f", minutes).c_str()));
-  }
-  if (settings.id_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
-    report.Add(msg::kSelfDialIdMessageTooLong);
-  }
-  if (settings.ack_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
-    report.Add(msg::kSelfDialAckMessageTooLong);
-  }
-  return report.Empty() ? std::string() : report.Text();
-}
 
 SelfDialPage::SelfDialPage(WizardPages& sheet)
     : ModelPage(sheet, PageId::SelfDial, SelfDialing, PageId::Rs485) {
@@ -198,15 +100,7 @@ void SelfDialPage::ApplyCountryLimits() {
 
 void SelfDialPage::RefreshSelfDialControls() {
   SelfDialSettings& current = sheet_.self_dial.current;
-  if (current.first_phone_number.empty()) {
-    current.second_phone_number.clear();
-  }
-  if (current.second_phone_number.empty()) {
-    current.dial_order = res::Text(ids::kDialFirstNumberOnly);
-  }
-  if (current.ack_message.empty()) {
-    current.resend_id_count = 1;
-  }
+  TidySelfDialSettings(current);
   // The country chosen now decides, not one chosen before it.
   ResetRetryLimits();
   if (current.retry_count > 0) {

@@ -71,11 +71,6 @@ struct SelfDialPageControls {
   bool operator==(const SelfDialPageControls&) const = default;
 };
 
-// The validation report lines for these self-dial settings on this modem, with the retry rules
-// of this country; empty when the settings are fine (and always for models other than 2).
-std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
-                                     const ModemIdentity& identity, const std::string& country);
-
 // The self-dial page (model 2): the settings of the self-dial microcontroller, their write
 // around the general modem write, and their read-back together with the modem's revision and
 // stored phone numbers.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "model/advanced_settings.h"
 #include "model/com_settings.h"
 #include "model/command_slots.h"
@@ -22,8 +24,12 @@ struct WritePlan {
   bool operator==(const WritePlan&) const = default;
 };
 
-// The plan for a configuration on the modem of this identity: the command texts built from
-// the configuration's records as they stand.
+// The plan for a configuration on the modem of this identity: the configuration tidied as the
+// pages show it (see TidyConfiguration), then the command texts built from it.
 WritePlan MakeWritePlan(const Configuration& config, const ModemIdentity& identity);
+
+// The report of the first page whose checks the tidied configuration fails (see
+// ConfigurationProblems); empty when the plan may be written.
+std::string WritePlanProblems(const Configuration& config, const ModemIdentity& identity);
 
 }  // namespace orvant

@@ -13,6 +13,7 @@
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
 #include "protocol/command_encoders.h"
+#include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
 #include "protocol/read_backs.h"
 #include "res/messages.h"
