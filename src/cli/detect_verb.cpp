@@ -19,7 +19,6 @@
 #include "model/text_format.h"
 #include "protocol/modem_detection.h"
 #include "res/messages.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
 
@@ -155,16 +154,15 @@ namespace {
 // models with one chip it is.
 void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui& ui,
                   VerbLink& link, PortResult& result) {
-  WizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  sheet.com.current.device = result.port.port_index;
-  const DetectionOutcome outcome = sheet.com_page.RunModemDetection();
+  ModemIdentity identity;
+  const DetectionOutcome outcome =
+      RunModemDetection(ui, link.clock(), link.lines(), result.port.port_index, identity);
   if (outcome.exchange_failed) {
-    result.identity = sheet.identity;
+    result.identity = identity;
     result.exchange_failed = true;
     result.result = "the detection on " + PortText(result.port, link.lines()) +
                     " did not finish (an exchange with the modem failed): " +
-                    std::string(StateAfterFailedDetection(sheet.identity)) +
+                    std::string(StateAfterFailedDetection(identity)) +
                     "; switch the modem off and on, or run detect again, before using it";
     return;
   }
@@ -172,21 +170,21 @@ void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui
     result.result = "no modem was detected on " + PortText(result.port, link.lines());
     return;
   }
-  if (sheet.identity.model == NoModel) {
+  if (identity.model == NoModel) {
     std::optional<int32_t> chosen = options.chosen_model;
     if (!chosen && may_ask) {
       chosen = AskLeasedLineOrAdvanced(io.in, io.err);
     }
     if (!chosen) {
-      result.identity = sheet.identity;
+      result.identity = identity;
       result.result =
           "the modem is a Leased Line or an Advanced 56K modem (they share one chip); say which "
           "with --choose leased or --choose 56k";
       return;
     }
-    sheet.identity.model = *chosen;
+    identity.model = *chosen;
   }
-  result.identity = sheet.identity;
+  result.identity = identity;
   result.ok = true;
   result.result = "detected";
 }

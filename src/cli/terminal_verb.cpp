@@ -24,7 +24,7 @@
 #include "link/terminal.h"
 #include "model/com_settings.h"
 #include "model/modem_model.h"
-#include "pages/com_page.h"
+#include "protocol/configuration_rules.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 

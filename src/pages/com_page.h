@@ -64,7 +64,4 @@ class ComPage : public WizardPage {
   ComPageControls controls_;
 };
 
-// The baud rates the COM page offers to a model, as string ids in list order.
-const std::vector<int>& ComBaudRateIds(int32_t model);
-
 }  // namespace orvant

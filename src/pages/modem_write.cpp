@@ -42,23 +42,6 @@ bool WriteModelConfiguration(WizardPages& sheet) {
   }
 }
 
-std::string_view ConfigurationLoadedText(int32_t model) {
-  switch (model) {
-    case GeneralPurpose:
-      return msg::kGeneralPurposeConfigurationLoaded;
-    case SelfDialing:
-      return msg::kSelfDialingConfigurationLoaded;
-    case Rs485Port:
-      return msg::kRs485ConfigurationLoaded;
-    case LeasedLine:
-      return msg::kLeasedLineConfigurationLoaded;
-    case Advanced56K:
-      return msg::kCallbackSecurityConfigurationLoaded;
-    default:
-      return {};
-  }
-}
-
 bool ValidateAndWriteConfiguration(WizardPages& sheet) {
   if (!sheet.ValidateAllPages()) {
     return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "protocol/modem_writes.h"
 #include "protocol/write_plan.h"
 
 namespace orvant {
@@ -36,8 +37,5 @@ WritePlan SheetWritePlan(const WizardPages& sheet);
 // Runs the write sequence of the sheet's model on the command slots as they are; no
 // validation, no success box. Models 0 and unknown models write nothing and answer false.
 bool WriteModelConfiguration(WizardPages& sheet);
-
-// The text of the success box after a write of this model; empty for models without a write.
-std::string_view ConfigurationLoadedText(int32_t model);
 
 }  // namespace orvant

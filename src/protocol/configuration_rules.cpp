@@ -123,6 +123,27 @@ bool IsRevision3(const ModemIdentity& identity) {
   return EqualsIgnoringCase(identity.revision, msg::kRevision3);
 }
 
+const std::vector<int>& ComBaudRateIds(int32_t model) {
+  using namespace ids;
+  static const std::vector<int> microcontroller = {kBaud2400,  kBaud4800,  kBaud9600, kBaud14400,
+                                                   kBaud19200, kBaud38400, kBaud57600};
+  static const std::vector<int> modem_chip = {kBaud300,   kBaud1200,  kBaud2400,
+                                              kBaud4800,  kBaud9600,  kBaud19200,
+                                              kBaud38400, kBaud57600, kBaud115200};
+  static const std::vector<int> any = {kBaud300,   kBaud1200,  kBaud2400,  kBaud4800,  kBaud9600,
+                                       kBaud14400, kBaud19200, kBaud38400, kBaud57600, kBaud115200};
+  switch (model) {
+    case SelfDialing:
+    case Rs485Port:
+      return microcontroller;
+    case LeasedLine:
+    case Advanced56K:
+      return modem_chip;
+    default:
+      return any;
+  }
+}
+
 std::vector<std::string> FlowControlChoices(int32_t model) {
   std::vector<int> flow_ids;
   if (!IsLeasedLineOr56k(model)) {

@@ -46,6 +46,9 @@ bool IsRevision3(const ModemIdentity& identity);
 
 // --- choices the general modem page offers ---------------------------------------------------
 
+// The baud rates the COM page offers to a model, as string ids in list order.
+const std::vector<int>& ComBaudRateIds(int32_t model);
+
 // The flow controls for this model: "None" (not on the leased-line and advanced 56K modems),
 // hardware, software.
 std::vector<std::string> FlowControlChoices(int32_t model);

@@ -258,6 +258,23 @@ bool WriteModel(const JobServices& services, const WritePlan& plan) {
   }
 }
 
+std::string_view ConfigurationLoadedText(int32_t model) {
+  switch (model) {
+    case GeneralPurpose:
+      return msg::kGeneralPurposeConfigurationLoaded;
+    case SelfDialing:
+      return msg::kSelfDialingConfigurationLoaded;
+    case Rs485Port:
+      return msg::kRs485ConfigurationLoaded;
+    case LeasedLine:
+      return msg::kLeasedLineConfigurationLoaded;
+    case Advanced56K:
+      return msg::kCallbackSecurityConfigurationLoaded;
+    default:
+      return {};
+  }
+}
+
 std::optional<bool> CheckConfigPassword(const JobServices& services, const ComSettings& com,
                                         const std::string& password) {
   const SerialPortConfig config = AtJobPortConfig(com, true);

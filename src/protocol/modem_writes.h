@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "link/modem_job.h"
 #include "link/serial_port.h"
@@ -72,6 +73,9 @@ bool WriteAdvanced56K(const JobServices& services, const WritePlan& plan);
 
 // The write of the plan's model; models 0 and unknown models write nothing and answer false.
 bool WriteModel(const JobServices& services, const WritePlan& plan);
+
+// The text of the success box after a write of this model; empty for models without a write.
+std::string_view ConfigurationLoadedText(int32_t model);
 
 // --- the advanced 56K modem's password and callback jobs --------------------------------------
 // Each answers nothing when the port could not be opened (nothing was asked of the modem),
