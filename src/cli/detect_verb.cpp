@@ -17,6 +17,7 @@
 #include "link/line_log.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
+#include "model/text_tools.h"
 #include "protocol/modem_detection.h"
 #include "res/messages.h"
 
@@ -45,12 +46,6 @@ constexpr std::string_view kUsage =
 int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli detect: " << problem << "\n" << kUsage;
   return 2;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 // What the command line asks of the detection.
@@ -120,7 +115,7 @@ std::string_view StateAfterFailedDetection(const ModemIdentity& identity) {
 }  // namespace
 
 std::optional<int32_t> ModelFromChoice(const std::string& choice) {
-  const std::string lower = Lower(choice);
+  const std::string lower = LowerCase(choice);
   if (lower == "leased") {
     return LeasedLine;
   }
@@ -135,7 +130,7 @@ std::optional<int32_t> AskLeasedLineOrAdvanced(std::istream& in, std::ostream& e
       << "Leased Line Modem (l) or Advanced 56K Modem (a)? " << std::flush;
   std::string answer;
   while (std::getline(in, answer)) {
-    const std::string lower = Lower(answer);
+    const std::string lower = LowerCase(answer);
     if (lower == "l" || lower == "leased" || lower == "4") {
       return LeasedLine;
     }

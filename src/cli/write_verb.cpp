@@ -180,7 +180,9 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
   // A default configuration holds the factory values: what a key the file lacks falls back on.
-  const Configuration config = LoadConfigurationFile(options->file, Configuration{});
+  // The description is never sent to a modem: the ports' copies go without it.
+  Configuration config = LoadConfigurationFile(options->file, Configuration{});
+  config.description.clear();
   const bool port_given = !options->ports.empty();
   const std::vector<PortOptions> ports = port_given ? options->ports : std::vector<PortOptions>{{}};
   const std::vector<PortResult> results = RunOnPorts(

@@ -13,6 +13,10 @@ namespace orvant {
 // ("Rev3" and "REV3").
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether the text begins with the prefix, ASCII letters compared without regard to case
+// ("Hardware (RTS/CTS)" begins with "hard").
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
 // The text with its ASCII letters made upper or lower case.
 std::string UpperCase(std::string text);
 std::string LowerCase(std::string text);

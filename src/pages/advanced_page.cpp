@@ -15,8 +15,7 @@
 
 namespace orvant {
 
-AdvancedPage::AdvancedPage(WizardPages& sheet)
-    : ModelPage(sheet, PageId::Advanced, Advanced56K, PageId::SelfDial) {}
+AdvancedPage::AdvancedPage(WizardPages& sheet) : ModelPage(sheet, Advanced56K, PageId::SelfDial) {}
 
 void AdvancedPage::OnActivate() {
   ModelPage::OnActivate();

@@ -12,34 +12,34 @@
 namespace orvant {
 
 // What the general modem page's controls show: the check boxes, the drop-down lists with what
-// is enabled, the speed-mode button pair, the two edits and the header band (1004).
+// is enabled, the speed-mode button pair, the two edits and the header band.
 struct GeneralModemPageControls {
-  std::string phone_number_1;  // edit 1016: the self-dial page's first number
-  bool auto_answer = false;    // 1134
-  ListControl rings;           // 1090: "1" ... "255"
+  std::string phone_number_1;  // "Phone Number 1:", the self-dial page's first number
+  bool auto_answer = false;    // "Enable Auto-Answer on"
+  ListControl rings;           // "Rings": "1" ... "255"
   bool rings_enabled = true;
-  bool ignore_dtr = false;  // 1067
+  bool ignore_dtr = false;  // "Ignore DTR (assume ON)"
   bool ignore_dtr_enabled = true;
-  bool ignore_carrier_detect = false;  // 1103
+  bool ignore_carrier_detect = false;  // "Ignore Carrier Detect (force ON)"
   bool ignore_carrier_detect_enabled = true;
-  bool disable_error_correction = false;  // 1092
-  bool disable_command_echo = false;      // 1094
+  bool disable_error_correction = false;  // "Disable Error Correction"
+  bool disable_command_echo = false;      // "Disable Command Echo"
   bool disable_command_echo_enabled = true;
-  bool disable_data_compression = false;  // 1096
+  bool disable_data_compression = false;  // "Disable Data Compression"
   bool disable_data_compression_enabled = true;
-  ListControl flow_control;  // 1014
+  ListControl flow_control;  // "Flow Control:"
   bool flow_control_enabled = true;
-  bool save_power = false;         // 1121
-  ListControl save_power_seconds;  // 1123: "5" ... "255" in steps of 5
+  bool save_power = false;         // "Save Power After"
+  ListControl save_power_seconds;  // "Seconds": "5" ... "255" in steps of 5
   bool save_power_seconds_enabled = true;
   // The speed-mode pair: exactly one of the two buttons shows checked.
-  bool auto_speed_checked = true;    // 1041 "Auto detect Speed to:"
-  bool fixed_speed_checked = false;  // 1040 "Fixed Speed:"
-  ListControl auto_detect_maximum;   // 1100
+  bool auto_speed_checked = true;    // "Auto detect Speed to:"
+  bool fixed_speed_checked = false;  // "Fixed Speed:"
+  ListControl auto_detect_maximum;   // beside "Auto detect Speed to:"
   bool auto_detect_maximum_enabled = true;
-  ListControl fixed_speed;  // 1102
+  ListControl fixed_speed;  // beside "Fixed Speed:"
   bool fixed_speed_enabled = true;
-  std::string user_command;  // edit 1104
+  std::string user_command;  // "User-Defined \"AT\" String:"
   HeaderBand band;
   bool operator==(const GeneralModemPageControls&) const = default;
 };
@@ -51,7 +51,7 @@ enum class SpeedButton { AutoDetect, Fixed };
 // the whole write of a general-purpose modem and a part of every other model's write.
 class GeneralModemPage : public WizardPage {
  public:
-  explicit GeneralModemPage(WizardPages& sheet) : WizardPage(sheet, PageId::GeneralModem) {}
+  explicit GeneralModemPage(WizardPages& sheet) : WizardPage(sheet) {}
 
   // What the view draws.
   const GeneralModemPageControls& Controls() const { return controls_; }

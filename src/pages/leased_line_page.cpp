@@ -16,7 +16,7 @@
 namespace orvant {
 
 LeasedLinePage::LeasedLinePage(WizardPages& sheet)
-    : ModelPage(sheet, PageId::LeasedLine, LeasedLine, PageId::SelfDial) {}
+    : ModelPage(sheet, LeasedLine, PageId::SelfDial) {}
 
 void LeasedLinePage::OnActivate() {
   ModelPage::OnActivate();

@@ -8,12 +8,12 @@
 namespace orvant {
 
 // What the leased-line page's controls show: the three mode boxes (one choice), the block COM
-// port box and the header band (1004).
+// port box and the header band.
 struct LeasedLinePageControls {
-  bool standard_dialup = false;  // 1086, mode 0
-  bool master = false;           // 1082, mode 1
-  bool slave = false;            // 1084, mode 2
-  bool block_com_port = false;   // 1120
+  bool standard_dialup = false;  // "Standard Dialup Mode", mode 0
+  bool master = false;           // "Leased Line Master", mode 1
+  bool slave = false;            // "Leased Line Slave", mode 2
+  bool block_com_port = false;   // "Block Com Port Till Connected"
   HeaderBand band;
   bool operator==(const LeasedLinePageControls&) const = default;
 };

@@ -58,8 +58,7 @@ DipSwitchPicture Rs485DipSwitches(const std::string& mode, bool termination_show
   return dont_care;
 }
 
-Rs485Page::Rs485Page(WizardPages& sheet)
-    : ModelPage(sheet, PageId::Rs485, Rs485Port, PageId::SelfDial) {
+Rs485Page::Rs485Page(WizardPages& sheet) : ModelPage(sheet, Rs485Port, PageId::SelfDial) {
   controls_.mode = ListFromIds({ids::kRs485Mode4WireRs422Full, ids::kRs485Mode2WireRs485Half,
                                 ids::kRs485Mode4WireRs485Half, ids::kRs485ModeDisabled});
 }

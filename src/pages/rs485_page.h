@@ -30,15 +30,15 @@ DipSwitchPicture Rs485DipSwitches(const std::string& mode, bool termination_show
 
 // What the RS485/RS422 page's controls show.
 struct Rs485Controls {
-  ListControl mode;             // 1005: the four modes
-  bool block_com_port = false;  // 1120 "Block Com Port Till Connected" (always enabled)
-  bool termination = false;     // 1114 "End Station on Network ..."
+  ListControl mode;             // "Communication Mode:", the four modes
+  bool block_com_port = false;  // "Block Com Port Till Connected" (always enabled)
+  bool termination = false;     // "End Station on Network ..."
   bool termination_enabled = false;
-  bool biasing = false;  // 1115 "Master Station on Network ..."
+  bool biasing = false;  // "Master Station on Network ..."
   bool biasing_enabled = false;
   std::string port_line;           // 1116 "Baud Rate = 9600, Data Bits = 8, Stop Bits = 1"
-  DipSwitchPicture dip_switches;   // 1002
-  bool read_back_enabled = false;  // 1060: only for a detected modem
+  DipSwitchPicture dip_switches;   // "Recommended DIP switch settings:"
+  bool read_back_enabled = false;  // "Read Back RS485/RS422 Parameters": only for a detected modem
   HeaderBand band;
   bool operator==(const Rs485Controls&) const = default;
 };

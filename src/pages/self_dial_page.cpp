@@ -46,8 +46,7 @@ int32_t TakenDelay(const std::string& shown, const std::string& displayed, int32
 
 }  // namespace
 
-SelfDialPage::SelfDialPage(WizardPages& sheet)
-    : ModelPage(sheet, PageId::SelfDial, SelfDialing, PageId::Rs485) {
+SelfDialPage::SelfDialPage(WizardPages& sheet) : ModelPage(sheet, SelfDialing, PageId::Rs485) {
   controls_.dial_order =
       ListFromIds({ids::kDialFirstNumberOnly, ids::kDialAlternate, ids::kDialSecondAfterRetries});
   controls_.ack_entries.assign(msg::kSelfDialAckChoices.begin(), msg::kSelfDialAckChoices.end());

@@ -28,44 +28,44 @@ struct SelfDialFieldLimits {
   bool operator==(const SelfDialFieldLimits&) const = default;
 };
 
-// Which of the self-dial page's controls take input. "Enable Self-Dial" (1130) and "Block Com
-// Port Till Connected" (1131) always do.
+// Which of the self-dial page's controls take input. "Enable Self-Dial" and "Block Com Port Till
+// Connected" always do.
 struct SelfDialEnabled {
-  bool first_phone_number = false;     // 1016
-  bool second_phone_number = false;    // 1107
-  bool dial_order = false;             // 1034
-  bool transmit_id = false;            // 1133
-  bool id_message = false;             // 1019
-  bool send_id_delay = false;          // 1020
-  bool ack_message = false;            // 1022
-  bool resend_id_count = false;        // 1024
-  bool resend_id_delay = false;        // 1032
-  bool retry_count = false;            // 1028
-  bool retry_delay = false;            // 1030
-  bool continuous_connection = false;  // 1132
+  bool first_phone_number = false;     // "First Phone #:"
+  bool second_phone_number = false;    // "Second Phone #:"
+  bool dial_order = false;             // the dial order list
+  bool transmit_id = false;            // "Transmit an ID"
+  bool id_message = false;             // "ID Message:"
+  bool send_id_delay = false;          // "Send ID Delay:"
+  bool ack_message = false;            // "ACK Message:"
+  bool resend_id_count = false;        // "Resend ID Count:"
+  bool resend_id_delay = false;        // "Resend ID Delay:"
+  bool retry_count = false;            // "Self-Dial Retry Count:"
+  bool retry_delay = false;            // "Self-Dial Retry Delay:"
+  bool continuous_connection = false;  // "Continuous Connection Option"
   bool operator==(const SelfDialEnabled&) const = default;
 };
 
 // What the self-dial page's controls show. Numbers are the texts of their edits: delays in
 // seconds ("Sec"), the retry delay in minutes ("Min"), counts as integers.
 struct SelfDialPageControls {
-  bool self_dial_enabled = false;        // 1130 "Enable Self-Dial"
-  bool block_com_port = false;           // 1131 "Block Com Port Till Connected"
-  bool continuous_connection = false;    // 1132 "Continuous Connection Option"
-  bool transmit_id = false;              // 1133 "Transmit an ID"
-  std::string first_phone_number;        // 1016
-  std::string second_phone_number;       // 1107
-  ListControl dial_order;                // 1034
-  std::string id_message;                // 1019, several lines joined by CR LF
-  std::string send_id_delay;             // 1020, seconds
-  std::vector<std::string> ack_entries;  // 1022's list: "" and "***Any Acknowledgement***"
-  std::string ack_message;               // 1022's text (typing allowed)
-  std::string resend_id_count;           // 1024
-  std::string resend_id_delay;           // 1032, seconds
-  std::string retry_count;               // 1028
-  std::string retry_delay;               // 1030, minutes
+  bool self_dial_enabled = false;        // "Enable Self-Dial"
+  bool block_com_port = false;           // "Block Com Port Till Connected"
+  bool continuous_connection = false;    // "Continuous Connection Option"
+  bool transmit_id = false;              // "Transmit an ID"
+  std::string first_phone_number;        // "First Phone #:"
+  std::string second_phone_number;       // "Second Phone #:"
+  ListControl dial_order;                // the dial order list
+  std::string id_message;                // "ID Message:", several lines joined by CR LF
+  std::string send_id_delay;             // "Send ID Delay:", seconds
+  std::vector<std::string> ack_entries;  // "ACK Message:" list: "", "***Any Acknowledgement***"
+  std::string ack_message;               // "ACK Message:" text (typing allowed)
+  std::string resend_id_count;           // "Resend ID Count:"
+  std::string resend_id_delay;           // "Resend ID Delay:", seconds
+  std::string retry_count;               // "Self-Dial Retry Count:"
+  std::string retry_delay;               // "Self-Dial Retry Delay:", minutes
   SelfDialEnabled enabled;
-  bool read_back_enabled = false;  // 1112: only for a detected modem
+  bool read_back_enabled = false;  // "Read Back Self-Dial Parameters": only for a detected modem
   SelfDialFieldLimits limits;
   HeaderBand band;
   bool operator==(const SelfDialPageControls&) const = default;

@@ -42,8 +42,13 @@ std::vector<std::string> TextsOf(const std::vector<int>& text_ids) {
   return texts;
 }
 
+// Whether a list of these choices shows the text as chosen: an entry that begins with it, in any
+// letter case ("hardware" picks "Hardware (RTS/CTS)"); an empty text picks nothing.
 bool Offers(const std::vector<std::string>& choices, const std::string& text) {
-  return std::find(choices.begin(), choices.end(), text) != choices.end();
+  return !text.empty() &&
+         std::any_of(choices.begin(), choices.end(), [&](const std::string& choice) {
+           return StartsWithIgnoringCase(choice, text);
+         });
 }
 
 void OfferedSpeedOrFallback(const std::vector<std::string>& speeds, std::string& stored) {
