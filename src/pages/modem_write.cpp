@@ -6,7 +6,6 @@
 #include "model/modem_model.h"
 #include "pages/wizard_pages.h"
 #include "protocol/build_command_strings.h"
-#include "protocol/configuration_rules.h"
 #include "res/messages.h"
 
 namespace orvant {
@@ -56,13 +55,6 @@ bool WriteConfigurationToModem(WizardPages& sheet) {
   }
   sheet.ui().ShowMessage(std::string(ConfigurationLoadedText(sheet.identity.model)));
   return true;
-}
-
-void PrepareConfigurationAsShown(WizardPages& sheet) {
-  Configuration config = sheet.CurrentConfiguration();
-  TidyConfiguration(config, sheet.identity);
-  sheet.modem.current = config.modem;
-  sheet.self_dial.current = config.self_dial;
 }
 
 }  // namespace orvant

@@ -17,12 +17,6 @@ class WizardPages;
 // whether everything was written.
 bool WriteConfigurationToModem(WizardPages& sheet);
 
-// Tidies the sheet's settings as the pages show them, without showing the pages (see
-// TidyConfiguration): a speed or flow control the model does not offer, the settings an
-// RS485/RS422 port in use forbids, and on a self-dialing modem what the other self-dial settings
-// rule out (no second number without a first ...).
-void PrepareConfigurationAsShown(WizardPages& sheet);
-
 // Rebuilds the sheet's command slots from the pages' current configuration and the modem
 // identity (see the record form in protocol/build_command_strings.h).
 void BuildCommandStrings(WizardPages& sheet);
