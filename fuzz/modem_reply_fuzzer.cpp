@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "link/command_exchange.h"
-#include "pages/rs485_page.h"
-#include "pages/self_dial_page.h"
+#include "protocol/memory_dump.h"
 #include "protocol/modem_detection.h"
+#include "protocol/read_backs.h"
 
 namespace {
 

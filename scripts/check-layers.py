@@ -24,6 +24,13 @@ FLOORS = [
     ["cli", "gui"],  # the front ends
 ]
 
+# Folders that a folder must not use although they stand below it. The command-line tool writes
+# and reads modems without the wizard: it stands on the records, the file, the link, the
+# services and the protocol, never on the pages or the sheet.
+KEPT_OUT = {
+    "cli": {"pages", "wizard", "sim"},
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"')
 README_FOLDER = re.compile(r"src/([a-z_]+)/")
 
@@ -74,6 +81,11 @@ def main():
                 continue
             target = match.group(1)
             if target == own or target not in floors:
+                continue
+            if target in KEPT_OUT.get(own, set()):
+                problems.append(
+                    f"{path.relative_to(root)}:{number}: {own}/ includes {target}/, "
+                    f"which it must not use")
                 continue
             if floors[target] < floors[own]:
                 continue

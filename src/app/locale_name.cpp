@@ -5,25 +5,10 @@
 
 #include <cstddef>
 
+#include "model/text_tools.h"
+
 namespace orvant {
 namespace {
-
-// Case folding of plain ASCII letters; other bytes compare as they are, whatever the locale.
-char FoldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-  if (prefix.size() > text.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (FoldCase(text[i]) != FoldCase(prefix[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string LangInfo(nl_item item, locale_t locale) {
   const char* value = nl_langinfo_l(item, locale);

@@ -10,21 +10,16 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/clock.h"
-#include "cli/console_ui.h"
 #include "cli/output_options.h"
 #include "cli/port_runs.h"
 #include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
-#include "link/no_lines.h"
 #include "model/command_slots.h"
 #include "model/text_encoding.h"
 #include "model/text_format.h"
 #include "model/visible_bytes.h"
-#include "pages/modem_write.h"
-#include "protocol/build_command_strings.h"
-#include "wizard/wizard_sheet.h"
+#include "protocol/write_plan.h"
 
 namespace orvant::cli {
 
@@ -173,28 +168,29 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (!CheckReadableFile("commands", options->file, io.err)) {
     return 1;
   }
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
-  SystemClock clock;
-  NoLines lines;
-  WizardSheet sheet(ui, clock, lines);
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, options->file);
-  if (options->model) {
-    sheet.identity.model = *options->model;
-  }
+  // A default configuration holds the factory values: what a key the file lacks falls back on.
+  const Configuration config = LoadConfigurationFile(options->file, Configuration{});
+  ModemIdentity identity;
+  identity.model = options->model ? *options->model : ModelFromName(config.modem_type);
   if (options->revision) {
-    sheet.identity.revision = *options->revision;
+    identity.revision = *options->revision;
   }
   if (options->firmware) {
-    sheet.identity.firmware = *options->firmware;
+    identity.firmware = *options->firmware;
   }
-  // What a write sends: the settings as the pages tidy them on the way to the write page.
-  PrepareConfigurationAsShown(sheet);
-  BuildCommandStrings(sheet);
+  // What a write sends, and only when a write would send it: a file that fails the checks
+  // would never reach the modem.
+  if (const std::string problems = WritePlanProblems(config, identity); !problems.empty()) {
+    io.err << problems << "\n"
+           << "orvant-cli commands: the configuration failed its checks; a write would send "
+              "nothing\n";
+    return 1;
+  }
+  const WritePlan plan = MakeWritePlan(config, identity);
   if (line.output().json) {
-    PrintSlotsJson(options->file, sheet.identity, sheet.command_slots, io.out);
+    PrintSlotsJson(options->file, identity, plan.slots, io.out);
   } else {
-    PrintSlots(sheet.command_slots, io.out);
+    PrintSlots(plan.slots, io.out);
   }
   return FinishOutput("commands", io);
 }

@@ -17,9 +17,9 @@
 #include "link/line_log.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
+#include "model/text_tools.h"
 #include "protocol/modem_detection.h"
 #include "res/messages.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
 
@@ -46,12 +46,6 @@ constexpr std::string_view kUsage =
 int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli detect: " << problem << "\n" << kUsage;
   return 2;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 // What the command line asks of the detection.
@@ -121,7 +115,7 @@ std::string_view StateAfterFailedDetection(const ModemIdentity& identity) {
 }  // namespace
 
 std::optional<int32_t> ModelFromChoice(const std::string& choice) {
-  const std::string lower = Lower(choice);
+  const std::string lower = LowerCase(choice);
   if (lower == "leased") {
     return LeasedLine;
   }
@@ -136,7 +130,7 @@ std::optional<int32_t> AskLeasedLineOrAdvanced(std::istream& in, std::ostream& e
       << "Leased Line Modem (l) or Advanced 56K Modem (a)? " << std::flush;
   std::string answer;
   while (std::getline(in, answer)) {
-    const std::string lower = Lower(answer);
+    const std::string lower = LowerCase(answer);
     if (lower == "l" || lower == "leased" || lower == "4") {
       return LeasedLine;
     }
@@ -155,16 +149,15 @@ namespace {
 // models with one chip it is.
 void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui& ui,
                   VerbLink& link, PortResult& result) {
-  WizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  sheet.com.current.device = result.port.port_index;
-  const DetectionOutcome outcome = sheet.com_page.RunModemDetection();
+  ModemIdentity identity;
+  const DetectionOutcome outcome =
+      RunModemDetection(ui, link.clock(), link.lines(), result.port.port_index, identity);
   if (outcome.exchange_failed) {
-    result.identity = sheet.identity;
+    result.identity = identity;
     result.exchange_failed = true;
     result.result = "the detection on " + PortText(result.port, link.lines()) +
                     " did not finish (an exchange with the modem failed): " +
-                    std::string(StateAfterFailedDetection(sheet.identity)) +
+                    std::string(StateAfterFailedDetection(identity)) +
                     "; switch the modem off and on, or run detect again, before using it";
     return;
   }
@@ -172,21 +165,21 @@ void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui
     result.result = "no modem was detected on " + PortText(result.port, link.lines());
     return;
   }
-  if (sheet.identity.model == NoModel) {
+  if (identity.model == NoModel) {
     std::optional<int32_t> chosen = options.chosen_model;
     if (!chosen && may_ask) {
       chosen = AskLeasedLineOrAdvanced(io.in, io.err);
     }
     if (!chosen) {
-      result.identity = sheet.identity;
+      result.identity = identity;
       result.result =
           "the modem is a Leased Line or an Advanced 56K modem (they share one chip); say which "
           "with --choose leased or --choose 56k";
       return;
     }
-    sheet.identity.model = *chosen;
+    identity.model = *chosen;
   }
-  result.identity = sheet.identity;
+  result.identity = identity;
   result.ok = true;
   result.result = "detected";
 }

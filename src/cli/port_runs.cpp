@@ -8,7 +8,7 @@
 #include "cli/console_ui.h"
 #include "link/port_jobs.h"
 #include "model/text_format.h"
-#include "wizard/wizard_sheet.h"
+#include "protocol/modem_detection.h"
 
 namespace orvant::cli {
 
@@ -126,9 +126,9 @@ void PortUi::ShowError(const std::string& text) {
   ui_.ShowError(text);
 }
 
-JobDetection DetectForJob(WizardSheet& sheet, const PortUi& ui) {
+JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity) {
   const int said_before = ui.said_count();
-  if (!sheet.com_page.DetectModem()) {
+  if (!RunModemDetection(ui, link.clock(), link.lines(), device, identity).detected) {
     return JobDetection::NotDetected;
   }
   return ui.said_count() == said_before ? JobDetection::Detected : JobDetection::ExchangeFailed;

@@ -17,7 +17,6 @@
 #include "model/modem_model.h"
 
 namespace orvant {
-class WizardSheet;
 class LineLog;
 }  // namespace orvant
 
@@ -78,7 +77,8 @@ enum class JobDetection {
   // does nothing more.
   ExchangeFailed,
 };
-JobDetection DetectForJob(WizardSheet& sheet, const PortUi& ui);
+// Detects the modem on the device (0 = COM1 ...) into identity, through the port's Ui and link.
+JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity);
 
 // Runs the work on every port. One port runs here with the console (messages on standard
 // error, questions on a terminal). Several ports run at the same time, a thread each: on a

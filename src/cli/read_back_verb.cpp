@@ -16,7 +16,9 @@
 #include "file/configuration_file.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
-#include "wizard/wizard_sheet.h"
+#include "protocol/configuration_rules.h"
+#include "protocol/read_backs.h"
+#include "res/messages.h"
 
 namespace orvant::cli {
 
@@ -68,35 +70,68 @@ std::string AttachedModemName(int32_t model) {
                           : "an " + ModelNameForMessages(model);
 }
 
-bool ReadBack(WizardSheet& sheet) {
-  return sheet.identity.model == SelfDialing ? sheet.self_dial_page.ReadBackSelfDialParameters()
-                                             : sheet.rs485_page.ReadBackRs485Parameters();
+// Reads the settings of the attached model into the configuration; the person is told when
+// they were read. Answers whether everything was read.
+bool ReadBack(const JobServices& services, Configuration& config, ModemIdentity& identity) {
+  if (identity.model == SelfDialing) {
+    SelfDialReadBack read{config.com, config.self_dial, identity};
+    const bool complete = ReadBackSelfDial(services, read);
+    config.com = read.com;
+    config.self_dial = read.self_dial;
+    identity = read.identity;
+    if (!complete) {
+      return false;
+    }
+    services.ui.ShowMessage(std::string(msg::kSelfDialReadBackDone));
+    identity.detected = 1;
+    // Saved as the self-dial page shows what was read.
+    TidySelfDialSettings(config.self_dial);
+    return true;
+  }
+  const std::optional<Rs485Memory> memory = ReadBackRs485(services, config.com.device);
+  if (!memory) {
+    return false;
+  }
+  TakeRs485Memory(*memory, config.com, config.rs485);
+  services.ui.ShowMessage(std::string(msg::kRs485ReadBackDone));
+  return true;
+}
+
+// Saves what was read back; a save that fails tells the person why.
+bool SaveReadBack(Ui& ui, Configuration config, const ModemIdentity& identity,
+                  const std::string& path) {
+  config.modem_type = ModelDisplayName(identity.model);
+  if (const std::optional<std::string> error = SaveConfigurationFile(path, config)) {
+    ui.ShowError(FormatText(msg::kConfigurationNotSaved, path.c_str(), error->c_str()));
+    return false;
+  }
+  return true;
 }
 
 // Loads the file, detects the modem, reads its settings back and saves them. Answers the exit
 // status; the result says what happened.
 int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, PortResult& result) {
-  WizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, options.file);
-  const int32_t file_model = sheet.identity.model;
+  // A default configuration holds the factory values: what a key the file lacks falls back on.
+  Configuration config = LoadConfigurationFile(options.file, Configuration{});
+  const int32_t file_model = ModelFromName(config.modem_type);
   if (file_model != SelfDialing && file_model != Rs485Port) {
     result.result = options.file + " is a configuration for " + ModelNameForMessages(file_model) +
                     "; only the ORVANT-2 and ORVANT-3 modems have settings to read back";
     return 2;
   }
   if (options.port_given) {
-    sheet.com.current.device = options.port.port_index;
+    config.com.device = options.port.port_index;
   } else if (const std::optional<std::string> problem =
-                 FilePortProblem(options.file, sheet.com.current.device)) {
+                 FilePortProblem(options.file, config.com.device)) {
     result.result = *problem;
     return 1;
   } else {
-    result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
+    result.port.port_index = static_cast<uint8_t>(config.com.device);
   }
-  const std::string port = PortNameForMessages(sheet.com.current.device, options.port.device);
-  const JobDetection detection = DetectForJob(sheet, ui);
-  result.identity = sheet.identity;
+  const std::string port = PortNameForMessages(config.com.device, options.port.device);
+  ModemIdentity identity;
+  const JobDetection detection = DetectForJob(ui, link, config.com.device, identity);
+  result.identity = identity;
   if (detection == JobDetection::NotDetected) {
     result.result = "no modem was detected on " + port + "; nothing was saved";
     return 1;
@@ -108,18 +143,18 @@ int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, P
     result.told = true;
     return 1;
   }
-  if (sheet.identity.model != file_model) {
+  if (identity.model != file_model) {
     result.result = options.file + " is a configuration for an " +
                     ModelNameForMessages(file_model) + ", but the modem on " + port + " is " +
-                    AttachedModemName(sheet.identity.model) + "; nothing was saved";
+                    AttachedModemName(identity.model) + "; nothing was saved";
     return 1;
   }
-  if (!ReadBack(sheet)) {
+  if (!ReadBack(JobServices{ui, link.clock(), link.lines()}, config, identity)) {
     result.result = "the settings were not read back; nothing was saved";
     return 1;
   }
   const std::string& out = options.out.empty() ? options.file : options.out;
-  if (!SaveConfiguration(sheet, out)) {
+  if (!SaveReadBack(ui, config, identity, out)) {
     // The save has told the person why; the result keeps it for --json.
     result.result = "the settings were read back but could not be saved to " + out;
     result.told = true;

@@ -9,15 +9,13 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/clock.h"
 #include "cli/console_ui.h"
 #include "cli/output_options.h"
 #include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
-#include "link/no_lines.h"
+#include "model/modem_model.h"
 #include "model/text_encoding.h"
-#include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
 
@@ -63,14 +61,11 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
 
-  ConsoleUi ui = ConsoleUi::ForStreams(io);
-  SystemClock clock;
-  NoLines lines;
-  WizardSheet sheet(ui, clock, lines);
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, path);
-  const std::vector<ConfigurationEntry> entries =
-      ConfigurationEntries(sheet.CurrentConfiguration());
+  // A default configuration holds the factory values: what a key the file lacks falls back on.
+  // The model name shows as the wizard keeps it (a name it does not know names no model).
+  Configuration config = LoadConfigurationFile(path, Configuration{});
+  config.modem_type = ModelDisplayName(ModelFromName(config.modem_type));
+  const std::vector<ConfigurationEntry> entries = ConfigurationEntries(config);
   if (output.json) {
     nlohmann::json list = nlohmann::json::array();
     for (const ConfigurationEntry& entry : entries) {

@@ -24,7 +24,8 @@
 #include "link/terminal.h"
 #include "model/com_settings.h"
 #include "model/modem_model.h"
-#include "pages/com_page.h"
+#include "model/text_tools.h"
+#include "protocol/configuration_rules.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -169,12 +170,6 @@ int UsageError(CliStreams& io, const std::string& problem) {
   io.err << "orvant-cli terminal: " << problem << "\n"
          << "Usage: orvant-cli terminal " << kTerminalUsage << "\n";
   return 2;
-}
-
-std::string LowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 // The entry of a COM page list that a value names: the entry's text or its first word

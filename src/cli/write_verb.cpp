@@ -17,8 +17,8 @@
 #include "file/configuration_file.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
-#include "pages/modem_write.h"
-#include "wizard/wizard_sheet.h"
+#include "protocol/modem_writes.h"
+#include "protocol/write_plan.h"
 
 namespace orvant::cli {
 
@@ -75,12 +75,11 @@ std::optional<WriteOptions> ParseWriteOptions(VerbCommandLine& line,
 // Detects the modem and settles which model it is: the detection's answer, or for the two
 // models that answer alike the --choose word or the file's model. Answers false with the reason
 // in the result when the write must not go on.
-bool SettleAttachedModel(WizardSheet& sheet, const WriteOptions& options,
-                         const PortOptions& port_options, int32_t file_model, const PortUi& ui,
-                         PortResult& result) {
-  const std::string port = PortNameForMessages(sheet.com.current.device, port_options.device);
+bool SettleAttachedModel(const WriteOptions& options, int32_t device, int32_t file_model,
+                         PortUi& ui, VerbLink& link, ModemIdentity& identity, PortResult& result) {
+  const std::string port = PortNameForMessages(device, result.port.device);
   std::string& problem = result.result;
-  switch (DetectForJob(sheet, ui)) {
+  switch (DetectForJob(ui, link, device, identity)) {
     case JobDetection::Detected:
       break;
     case JobDetection::NotDetected:
@@ -93,60 +92,62 @@ bool SettleAttachedModel(WizardSheet& sheet, const WriteOptions& options,
       result.told = true;
       return false;
   }
-  if (sheet.identity.model == NoModel) {
+  if (identity.model == NoModel) {
     // The chip of the leased-line and the advanced 56K modem: the person says which.
     if (options.chosen_model != NoModel) {
-      sheet.identity.model = options.chosen_model;
+      identity.model = options.chosen_model;
     } else if (file_model == LeasedLine || file_model == Advanced56K) {
-      sheet.identity.model = file_model;
+      identity.model = file_model;
     } else {
       problem = "the modem on " + port +
                 " is a leased-line or an advanced 56K modem; say which with --choose leased or "
                 "--choose 56k";
       return false;
     }
-  } else if (options.chosen_model != NoModel && options.chosen_model != sheet.identity.model) {
-    problem = "the modem on " + port + " is an " + ModelNameForMessages(sheet.identity.model) +
+  } else if (options.chosen_model != NoModel && options.chosen_model != identity.model) {
+    problem = "the modem on " + port + " is an " + ModelNameForMessages(identity.model) +
               ", not an " + ModelNameForMessages(options.chosen_model);
     return false;
   }
-  if (file_model != NoModel && file_model != sheet.identity.model) {
+  if (file_model != NoModel && file_model != identity.model) {
     problem = options.file + " is a configuration for an " + ModelNameForMessages(file_model) +
-              ", but the modem on " + port + " is an " +
-              ModelNameForMessages(sheet.identity.model) + "; nothing was written";
+              ", but the modem on " + port + " is an " + ModelNameForMessages(identity.model) +
+              "; nothing was written";
     return false;
   }
   return true;
 }
 
-// The whole write on one port: load the file, detect, settle the model, validate and write.
-void WriteOnPort(const WriteOptions& options, bool port_given, PortUi& ui, VerbLink& link,
-                 PortResult& result) {
-  WizardSheet sheet(ui, link.clock(), link.lines());
-  sheet.LoadFactoryDefaults();
-  LoadConfiguration(sheet, options.file);
-  const int32_t file_model = sheet.identity.model;
+// The whole write on one port: detect, settle the model, check and write the file's
+// configuration (loaded once for every port) as this modem's plan.
+void WriteOnPort(const WriteOptions& options, const Configuration& config, bool port_given,
+                 PortUi& ui, VerbLink& link, PortResult& result) {
+  const int32_t file_model = ModelFromName(config.modem_type);
+  int32_t device = config.com.device;
   if (port_given) {
-    sheet.com.current.device = result.port.port_index;
-  } else if (const std::optional<std::string> problem =
-                 FilePortProblem(options.file, sheet.com.current.device)) {
+    device = result.port.port_index;
+  } else if (const std::optional<std::string> problem = FilePortProblem(options.file, device)) {
     result.result = *problem;
     return;
   } else {
-    result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
+    result.port.port_index = static_cast<uint8_t>(device);
   }
-  const bool settled = SettleAttachedModel(sheet, options, result.port, file_model, ui, result);
-  result.identity = sheet.identity;
+  ModemIdentity identity;
+  identity.model = file_model;
+  const bool settled = SettleAttachedModel(options, device, file_model, ui, link, identity, result);
+  result.identity = identity;
   if (!settled) {
     return;
   }
-  PrepareConfigurationAsShown(sheet);
-  if (!sheet.ValidateAllPages()) {
+  Configuration port_config = config;
+  port_config.com.device = device;
+  if (const std::string problems = WritePlanProblems(port_config, identity); !problems.empty()) {
+    ui.ShowMessage(problems);
     result.result = "the configuration failed its checks; nothing was written";
     return;
   }
-  BuildCommandStrings(sheet);
-  if (!WriteModelConfiguration(sheet)) {
+  const WritePlan plan = MakeWritePlan(port_config, identity);
+  if (!WriteModel(JobServices{ui, link.clock(), link.lines()}, plan)) {
     result.result = "the configuration was not written completely";
     return;
   }
@@ -178,12 +179,16 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (log_failed) {
     return 1;
   }
+  // A default configuration holds the factory values: what a key the file lacks falls back on.
+  // The description is never sent to a modem: the ports' copies go without it.
+  Configuration config = LoadConfigurationFile(options->file, Configuration{});
+  config.description.clear();
   const bool port_given = !options->ports.empty();
   const std::vector<PortOptions> ports = port_given ? options->ports : std::vector<PortOptions>{{}};
   const std::vector<PortResult> results = RunOnPorts(
       ports, log.get(),
       [&](PortUi& ui, VerbLink& link, PortResult& result) {
-        WriteOnPort(*options, port_given, ui, link, result);
+        WriteOnPort(*options, config, port_given, ui, link, result);
       },
       io);
   if (output.json) {

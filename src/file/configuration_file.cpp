@@ -14,6 +14,7 @@
 
 #include "file/profile_file.h"
 #include "model/text_format.h"
+#include "model/text_tools.h"
 
 namespace orvant {
 namespace {
@@ -221,19 +222,6 @@ std::string Unescape(std::string_view text) {
   return plain;
 }
 
-// A single-line field never takes a line break (a pasted number or password may carry one): the
-// break would end the key's line and the rest would stand in the file as a line of its own.
-std::string SingleLine(std::string_view text) {
-  std::string line;
-  line.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r' && c != '\n') {
-      line.push_back(c);
-    }
-  }
-  return line;
-}
-
 // A reader drops the blanks at either end of a value and one pair of quotes around it. A value
 // that has either would not read back as it was, so it goes inside one more pair of quotes,
 // which every reader removes again.
@@ -291,7 +279,7 @@ std::string ReadDescription(const ProfileFile& profile, const std::string& fallb
 std::string StoredValue(const StoredField& field, Configuration& config) {
   switch (field.form) {
     case Form::kText:
-      return Protected(SingleLine(field.text(config)));
+      return Protected(WithoutLineBreaks(field.text(config)));
     case Form::kEscapedText:
       return Protected(EscapeLineBreaks(field.text(config)));
     case Form::kDescription:

@@ -15,6 +15,14 @@ class Clock;
 class LineProvider;
 class Ui;
 
+// What a modem job works through: the person (messages, the progress window), the clock of
+// its settle times and where its serial line comes from (real devices or a simulated modem).
+struct JobServices {
+  Ui& ui;
+  Clock& clock;
+  LineProvider& lines;
+};
+
 // The frame of one modem job: the port opened with the job's settings, the "Accessing
 // Modem..." window with the job's caption and a bar of `steps` steps, and the failure flag that
 // the job's exchanges thread through. When the port cannot be opened the person is told
@@ -22,8 +30,7 @@ class Ui;
 // and stops. The window closes and then the port closes when the job ends (Close() or
 // destruction).
 //
-//   ModemJob job = sheet.OpenModemJob(MicrocontrollerConfig(device),
-//                                     msg::kJobDetectingModemType, 8);
+//   ModemJob job(services, MicrocontrollerConfig(device), msg::kJobDetectingModemType, 8);
 //   if (!job.IsOpen()) return false;
 //   job.Send(cmd::kModemAttention, AnyReply, 1200, msg::kItemModemAttention);
 //   job.port().PurgeReceive();
@@ -33,6 +40,9 @@ class ModemJob {
  public:
   ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const SerialPortConfig& config,
            std::string_view caption, int steps);
+  ModemJob(const JobServices& services, const SerialPortConfig& config, std::string_view caption,
+           int steps)
+      : ModemJob(services.ui, services.clock, services.lines, config, caption, steps) {}
   ~ModemJob();
   ModemJob(const ModemJob&) = delete;
   ModemJob& operator=(const ModemJob&) = delete;

@@ -7,24 +7,22 @@
 
 namespace orvant {
 
-class ModemJob;
-
 // What the advanced features page's controls show: the three password boxes (their input
 // hidden), the callback phone number, the two check boxes, which of them and of the three
-// modem buttons are enabled, and the header band (1004).
+// modem buttons are enabled, and the header band.
 struct AdvancedPageControls {
-  std::string validation_password;         // 1001 "Current Password:", always enabled
-  bool validate_password_enabled = false;  // button 114
-  std::string new_password;                // 1003 "New Password:"
+  std::string validation_password;         // "Current Password:", always enabled
+  bool validate_password_enabled = false;  // "Validate Password"
+  std::string new_password;                // "New Password:"
   bool new_password_enabled = true;
-  bool write_password_enabled = false;  // button 115
-  bool callback_security = false;       // 1122
+  bool write_password_enabled = false;  // "Write Password"
+  bool callback_security = false;       // "Enable Remote Callback Security"
   bool callback_security_enabled = true;
-  std::string location_password;         // 1006 "Location Password:"
-  std::string callback_phone_number;     // 1008 "Callback Phone #:"
-  bool callback_fields_enabled = false;  // 1006 and 1008
-  bool write_callback_enabled = false;   // button 116
-  bool block_com_port = false;           // 1120, always enabled
+  std::string location_password;         // "Location Password:"
+  std::string callback_phone_number;     // "Callback Phone #:"
+  bool callback_fields_enabled = false;  // "Location Password:" and "Callback Phone #:"
+  bool write_callback_enabled = false;   // "Write Callback Security Settings"
+  bool block_com_port = false;           // "Block Com Port Till Connected", always enabled
   HeaderBand band;
   bool operator==(const AdvancedPageControls&) const = default;
 };
@@ -61,10 +59,8 @@ class AdvancedPage : public ModelPage {
   // password and a callback number, must be given.
   bool ValidateAdvancedPage();
 
-  // The callback security part of a model-5 write: unlock with the current password, callback
-  // security, block COM port, save profile.
-  bool WriteCallbackSecurityPass();
-  // The whole write of an advanced 56K modem: the general modem write, then this page's pass.
+  // The whole write of an advanced 56K modem with the sheet's command texts: the general modem
+  // write, then the callback security pass.
   // On success of the whole write the COM page's, the general modem page's and this page's
   // written flags are set; a failure anywhere sets none.
   bool WriteAdvancedModemConfiguration();
@@ -74,9 +70,6 @@ class AdvancedPage : public ModelPage {
 
  private:
   void CommitShownSettings();
-  // Sends the callback security setting and, while it is on, the location password and the
-  // callback number, each followed by a purge of what the modem answered.
-  void SendCallbackSettings(ModemJob& job, int settle);
 
   AdvancedPageControls controls_;
   bool password_validated_ = false;

@@ -6,8 +6,8 @@
 
 #include "app/ui.h"
 #include "link/device_lines.h"
-#include "pages/validation_report.h"
 #include "pages/wizard_pages.h"
+#include "protocol/configuration_rules.h"
 #include "protocol/modem_detection.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -15,81 +15,7 @@
 
 namespace orvant {
 
-namespace {
-
-// The baud text as a number; 0 when it is not one.
-long BaudValue(const std::string& text) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end != text.data() ? value : 0;
-}
-
-// "8N1" for 8 data bits, "None" parity and 1 stop bit.
-std::string Combination(const ComSettings& settings) {
-  std::string combination = settings.data_bits;
-  if (!settings.parity.empty()) {
-    combination += settings.parity.front();
-  }
-  return combination + settings.stop_bits;
-}
-
-template <std::size_t N>
-bool OneOf(const std::string& combination, const std::array<const char*, N>& forbidden) {
-  return std::any_of(forbidden.begin(), forbidden.end(),
-                     [&](const char* entry) { return combination == entry; });
-}
-
-constexpr std::array<const char*, 7> kSelfDialForbidden = {"8S1", "8S2", "8M1", "8M2",
-                                                           "8E2", "8O2", "7N1"};
-constexpr std::array<const char*, 4> kForbidden = {"8S1", "8S2", "8M1", "8M2"};
-
-}  // namespace
-
-const std::vector<int>& ComBaudRateIds(int32_t model) {
-  using namespace ids;
-  static const std::vector<int> microcontroller = {kBaud2400,  kBaud4800,  kBaud9600, kBaud14400,
-                                                   kBaud19200, kBaud38400, kBaud57600};
-  static const std::vector<int> modem_chip = {kBaud300,   kBaud1200,  kBaud2400,
-                                              kBaud4800,  kBaud9600,  kBaud19200,
-                                              kBaud38400, kBaud57600, kBaud115200};
-  static const std::vector<int> any = {kBaud300,   kBaud1200,  kBaud2400,  kBaud4800,  kBaud9600,
-                                       kBaud14400, kBaud19200, kBaud38400, kBaud57600, kBaud115200};
-  switch (model) {
-    case SelfDialing:
-    case Rs485Port:
-      return microcontroller;
-    case LeasedLine:
-    case Advanced56K:
-      return modem_chip;
-    default:
-      return any;
-  }
-}
-
-std::string ComSettingsProblems(const ComSettings& settings, int32_t model) {
-  ValidationReport report;
-  if (settings.device < 0 || settings.device >= kComPortCount) {
-    report.Add(msg::kComInvalidPort);
-  }
-  const long baud = BaudValue(settings.baud_rate);
-  const bool microcontroller = model == SelfDialing || model == Rs485Port;
-  if (microcontroller && (baud < 2400 || baud > 57600)) {
-    report.Add(msg::kComInvalidBaudRate);
-  } else if (!microcontroller && baud == 0) {
-    report.Add(msg::kComNoBaudRate);
-  }
-  const std::string combination = Combination(settings);
-  if (model == SelfDialing) {
-    if (OneOf(combination, kSelfDialForbidden)) {
-      report.Add(msg::kComInvalidCombinationsSelfDial);
-    }
-  } else if (OneOf(combination, kForbidden)) {
-    report.Add(msg::kComInvalidCombinations);
-  } else if ((model == LeasedLine || model == Advanced56K) && combination == "7N1") {
-    report.Add(msg::kComInvalidCombination7N1);
-  }
-  return report.Empty() ? std::string() : report.Text();
-}
+namespace {}  // namespace
 
 void ComPage::OnFirstActivation() {
   DisplayComSettings(true);

@@ -10,8 +10,8 @@
 
 namespace orvant {
 
-// What the COM page's controls show: the device list (1009), the five setting lists (1010 to
-// 1014) and the header band (1004).
+// What the COM page's controls show: the "Device:" list, the five setting lists ("Baud Rate:"
+// to "Flow Control:") and the header band.
 struct ComPageControls {
   int device = 0;  // selected position of "COM1" ... "COM9"; -1 for none
   ListControl baud_rate;
@@ -27,7 +27,7 @@ struct ComPageControls {
 // starts the automatic detection when the open page left the model to it.
 class ComPage : public WizardPage {
  public:
-  explicit ComPage(WizardPages& sheet) : WizardPage(sheet, PageId::Com) {}
+  explicit ComPage(WizardPages& sheet) : WizardPage(sheet) {}
 
   // What the view draws.
   const ComPageControls& Controls() const { return controls_; }
@@ -63,11 +63,5 @@ class ComPage : public WizardPage {
   ComSettings display_;
   ComPageControls controls_;
 };
-
-// The baud rates the COM page offers to a model, as string ids in list order.
-const std::vector<int>& ComBaudRateIds(int32_t model);
-
-// The report lines for these settings on that model (empty when they are fine).
-std::string ComSettingsProblems(const ComSettings& settings, int32_t model);
 
 }  // namespace orvant

@@ -1,13 +1,15 @@
 #include "pages/general_modem_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "app/ui.h"
-#include "pages/validation_report.h"
+#include "model/text_tools.h"
+#include "pages/modem_write.h"
 #include "pages/wizard_pages.h"
+#include "protocol/configuration_rules.h"
+#include "protocol/modem_writes.h"
 #include "res/commands.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -21,62 +23,18 @@ constexpr int32_t kRingsMin = 1;
 constexpr int32_t kRingsMax = 255;
 constexpr int kSavePowerSecondsStep = 5;
 constexpr int kSavePowerSecondsMax = 255;
-// Phone number 1 of a revision 3 modem fits the modem's stored-number slot.
-constexpr std::size_t kRev3PhoneNumberLimit = 31;
-// The fastest modem-to-modem speed a general-purpose modem carries.
-constexpr long kGeneralPurposeSpeedLimit = 33600;
-// The speed that replaces one the modem or the list does not have.
-constexpr std::string_view kFallbackSpeed = "9600";
-
-// Settle times of the AT write beyond the slow-line allowance.
-constexpr int kInitialisationSettleMs = 1000;
-constexpr int kSerialRateSettleMs = 1750;
-constexpr int kSettingSettleMs = 750;
-constexpr int kSlowLineAllowanceMs = 40;
-
-constexpr uint32_t kSlowestOfferedBaud = 300;
-constexpr uint32_t kFastLineBaud = 9600;
-
-char FoldCase(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
-         });
-}
-
-// The decimal value of a speed text as far as it has digits ("56000" -> 56000, "" -> 0).
-long SpeedValue(std::string_view text) {
-  long value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') {
-      break;
-    }
-    value = std::min<long>(value * 10 + (c - '0'), 1000000000L);
-  }
-  return value;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
-}
-
-bool IsLeasedLineOr56k(int32_t model) {
-  return model == LeasedLine || model == Advanced56K;
-}
 
 ListControl RingsList() {
   ListControl list;
   for (int rings = kRingsMin; rings <= kRingsMax; ++rings) {
     list.entries.push_back(std::to_string(rings));
   }
+  return list;
+}
+
+ListControl ListOfTexts(std::vector<std::string> texts) {
+  ListControl list;
+  list.entries = std::move(texts);
   return list;
 }
 
@@ -89,43 +47,6 @@ ListControl SavePowerSecondsList() {
   return list;
 }
 
-ListControl FlowControlList(int32_t model) {
-  std::vector<int> flow_ids;
-  if (!IsLeasedLineOr56k(model)) {
-    flow_ids.push_back(ids::kFlowNone);
-  }
-  flow_ids.push_back(ids::kFlowHardware);
-  flow_ids.push_back(ids::kFlowSoftware);
-  return ListFromIds(flow_ids);
-}
-
-// 300 to 33600; an advanced 56K modem other than version 1.28b also gets 36000 to 56000
-// (38400 is a line speed only).
-ListControl SpeedList(const ModemIdentity& identity) {
-  std::vector<int> speed_ids;
-  for (int id = ids::kBaud300; id <= ids::kBaud33600; ++id) {
-    speed_ids.push_back(id);
-  }
-  if (identity.model == Advanced56K &&
-      !EqualsIgnoringCase(identity.revision, msg::kRevisionVersion128b)) {
-    speed_ids.push_back(ids::kBaud36000);
-    for (int id = ids::kBaud40000; id <= ids::kBaud56000; ++id) {
-      speed_ids.push_back(id);
-    }
-  }
-  return ListFromIds(speed_ids);
-}
-
-// Selects the stored text; when the list has no such entry it selects "9600" and the stored
-// text becomes "9600".
-void SelectSpeedOrFallback(ListControl& list, std::string& stored) {
-  list.SelectByText(stored);
-  if (list.selected < 0) {
-    list.SelectByText(std::string(kFallbackSpeed));
-    stored = std::string(kFallbackSpeed);
-  }
-}
-
 // A list's chosen text, or the stored one when nothing is chosen (a value from a file that the
 // list does not offer stays as it was rather than turning into an empty text).
 std::string ChosenOrStored(const ListControl& list, const std::string& stored) {
@@ -133,40 +54,6 @@ std::string ChosenOrStored(const ListControl& list, const std::string& stored) {
 }
 
 }  // namespace
-
-uint32_t SlowLineFactor(uint32_t baud_rate) {
-  if (baud_rate > kFastLineBaud) {
-    return 1;
-  }
-  if (baud_rate == 0) {
-    baud_rate = kSlowestOfferedBaud;
-  }
-  return (kFastLineBaud - baud_rate / 2) / baud_rate;
-}
-
-int AtCommandSettleMs(uint32_t baud_rate) {
-  return kSettingSettleMs + kSlowLineAllowanceMs * static_cast<int>(SlowLineFactor(baud_rate));
-}
-
-SerialPortConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits) {
-  SerialPortConfig config = ConfigFromComSettings(com);
-  if (force_8n1_when_8_bits && config.data_bits == 8) {
-    config.parity = 0;     // none
-    config.stop_bits = 0;  // one
-  }
-  return config;
-}
-
-std::string SingleLineText(std::string_view text) {
-  std::string single;
-  single.reserve(text.size());
-  for (const char c : text) {
-    if (c != '\r' && c != '\n') {
-      single += c;
-    }
-  }
-  return single;
-}
 
 void GeneralModemPage::OnFirstActivation() {
   FillModemLists();
@@ -184,28 +71,24 @@ void GeneralModemPage::FillModemLists() {
     controls_.rings = RingsList();
     controls_.save_power_seconds = SavePowerSecondsList();
   }
-  controls_.flow_control = FlowControlList(sheet_.identity.model);
-  controls_.auto_detect_maximum = SpeedList(sheet_.identity);
-  controls_.fixed_speed = SpeedList(sheet_.identity);
+  controls_.flow_control = ListOfTexts(FlowControlChoices(sheet_.identity.model));
+  controls_.auto_detect_maximum = ListOfTexts(SpeedChoices(sheet_.identity));
+  controls_.fixed_speed = ListOfTexts(SpeedChoices(sheet_.identity));
 }
 
 void GeneralModemPage::RefreshModemControls() {
   if (controls_.rings.entries.empty()) {
     FillModemLists();
   }
+  ModemSettings& modem = sheet_.modem.current;
+  TidyModemSettings(modem, sheet_.identity, sheet_.rs485.current);
   ShowStoredValues();
   controls_.band = UpdateHeaderBand(sheet_.identity);
   DecideEnabled();
-  ModemSettings& modem = sheet_.modem.current;
+  LockEchoForRs485Port();
   controls_.flow_control.SelectByText(modem.flow_control);
-  if (controls_.flow_control.selected < 0 && !controls_.flow_control.entries.empty()) {
-    // A flow control the list lacks (a file's "None" on a leased-line or advanced 56K modem)
-    // gives way to the first entry, which is then also what the write sends.
-    controls_.flow_control.selected = 0;
-    modem.flow_control = controls_.flow_control.SelectedText();
-  }
-  ApplyRs485PortRules();
-  SelectStoredSpeeds();
+  controls_.auto_detect_maximum.SelectByText(modem.auto_detect_maximum);
+  controls_.fixed_speed.SelectByText(modem.fixed_speed);
   controls_.save_power_seconds.SelectByText(modem.save_power_seconds);
 }
 
@@ -243,36 +126,17 @@ void GeneralModemPage::DecideEnabled() {
   controls_.fixed_speed_enabled = controls_.fixed_speed_checked;
 }
 
-// The port microcontroller of an RS485/RS422 modem needs the echo one way or the other and no
-// flow control while its port is in use; what a file held gives way.
-void GeneralModemPage::ApplyRs485PortRules() {
+// While the port of an RS485/RS422 modem runs two-wire RS485 or four-wire RS422, its
+// microcontroller decides the echo (the tidy rules have set it): the box cannot be changed.
+void GeneralModemPage::LockEchoForRs485Port() {
   if (sheet_.identity.model != Rs485Port) {
     return;
   }
-  ModemSettings& modem = sheet_.modem.current;
   const std::string& mode = sheet_.rs485.current.mode;
-  if (mode == res::Text(ids::kRs485Mode2WireRs485Half)) {
-    controls_.disable_command_echo = true;
+  if (mode == res::Text(ids::kRs485Mode2WireRs485Half) ||
+      mode == res::Text(ids::kRs485Mode4WireRs422Full)) {
     controls_.disable_command_echo_enabled = false;
-    modem.disable_command_echo = 1;
   }
-  if (mode == res::Text(ids::kRs485Mode4WireRs422Full)) {
-    controls_.disable_command_echo = false;
-    controls_.disable_command_echo_enabled = false;
-    modem.disable_command_echo = 0;
-  }
-  if (mode != res::Text(ids::kRs485ModeDisabled)) {
-    modem.flow_control = res::Text(ids::kFlowNone);
-    controls_.flow_control.SelectByText(modem.flow_control);
-  }
-}
-
-// A speed the list does not offer (a shorter list for this model, or a file's value) is
-// replaced by "9600" in the configuration itself.
-void GeneralModemPage::SelectStoredSpeeds() {
-  ModemSettings& modem = sheet_.modem.current;
-  SelectSpeedOrFallback(controls_.auto_detect_maximum, modem.auto_detect_maximum);
-  SelectSpeedOrFallback(controls_.fixed_speed, modem.fixed_speed);
 }
 
 void GeneralModemPage::OnModemSettingChanged(const GeneralModemPageControls& shown) {
@@ -281,7 +145,8 @@ void GeneralModemPage::OnModemSettingChanged(const GeneralModemPageControls& sho
 }
 
 void GeneralModemPage::CommitShownSettings() {
-  sheet_.self_dial.current.first_phone_number = UpperCase(SingleLineText(controls_.phone_number_1));
+  sheet_.self_dial.current.first_phone_number =
+      UpperCase(WithoutLineBreaks(controls_.phone_number_1));
   ModemSettings& modem = sheet_.modem.current;
   modem.auto_answer = controls_.auto_answer ? 1 : 0;
   if (controls_.rings.selected >= 0) {
@@ -301,7 +166,7 @@ void GeneralModemPage::CommitShownSettings() {
   modem.auto_detect_maximum =
       ChosenOrStored(controls_.auto_detect_maximum, modem.auto_detect_maximum);
   modem.fixed_speed = ChosenOrStored(controls_.fixed_speed, modem.fixed_speed);
-  modem.user_command = SingleLineText(controls_.user_command);
+  modem.user_command = WithoutLineBreaks(controls_.user_command);
   sheet_.modem.MarkEdited();
   RefreshModemControls();
 }
@@ -325,83 +190,25 @@ void GeneralModemPage::AfterDetection() {
 }
 
 bool GeneralModemPage::ValidateModemPage() {
-  ValidationReport report;
   ModemSettings& modem = sheet_.modem.current;
-  const ModemIdentity& identity = sheet_.identity;
-  if (EqualsIgnoringCase(identity.revision, msg::kRevision3) &&
-      sheet_.self_dial.current.first_phone_number.size() > kRev3PhoneNumberLimit) {
-    report.Add(msg::kModemPhone1TooLong);
+  const std::string problems =
+      ModemSettingsProblems(modem, sheet_.self_dial.current, sheet_.identity);
+  // Speeds the modem cannot carry are reset at once; the report says so.
+  ResetSpeedsAboveGeneralPurposeLimit(modem, sheet_.identity);
+  if (problems.empty()) {
+    return true;
   }
-  if (identity.model == GeneralPurpose) {
-    if (SpeedValue(modem.fixed_speed) > kGeneralPurposeSpeedLimit) {
-      report.Add(msg::kModemFixedSpeedReset);
-      modem.fixed_speed = std::string(kFallbackSpeed);
-    }
-    if (SpeedValue(modem.auto_detect_maximum) > kGeneralPurposeSpeedLimit) {
-      report.Add(msg::kModemAutodetectSpeedReset);
-      modem.auto_detect_maximum = std::string(kFallbackSpeed);
-    }
-  }
-  if (modem.rings < kRingsMin || modem.rings > kRingsMax) {
-    report.Add(msg::kModemRingsOutOfRange);
-  }
-  report.AddIfControlCharacters(msg::kFieldPhoneNumber1,
-                                sheet_.self_dial.current.first_phone_number);
-  report.AddIfControlCharacters(msg::kFieldPhoneNumber2,
-                                sheet_.self_dial.current.second_phone_number);
-  report.AddIfControlCharacters(msg::kFieldUserCommand, modem.user_command);
-  return report.ShowIfFailed(sheet_.ui());
-}
-
-bool GeneralModemPage::WriteModemConfiguration(bool profile_only) {
-  const SerialPortConfig config =
-      AtJobPortConfig(sheet_.com.current, IsLeasedLineOr56k(sheet_.identity.model));
-  const int allowance = kSlowLineAllowanceMs * static_cast<int>(SlowLineFactor(config.baud_rate));
-  const int setting_settle = kSettingSettleMs + allowance;
-  ModemJob job =
-      sheet_.OpenModemJob(config, msg::kJobWritingModemConfiguration, profile_only ? 2 : 7);
-  if (!job.IsOpen()) {
-    return false;
-  }
-  const CommandSlots& slots = sheet_.command_slots;
-  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
-  job.port().PurgeReceive();
-  if (!profile_only) {
-    job.Send(slots.initialisation, OkReply, kInitialisationSettleMs + allowance,
-             msg::kItemModemInitialization);
-    job.port().PurgeReceive();
-    job.Send(slots.setup, OkReply, setting_settle, msg::kItemModemSetup);
-    if (!slots.serial_rate.empty()) {
-      job.Send(slots.serial_rate, OkReply, kSerialRateSettleMs + allowance, msg::kItemModemSetup);
-    }
-    job.Send(slots.phone_number_0, OkReply, setting_settle, msg::kItemModemPhone1);
-    job.Send(slots.phone_number_1, OkReply, setting_settle, msg::kItemModemPhone2);
-    job.Send(slots.speed, OkReply, setting_settle, msg::kItemModemSpeed);
-    job.Send(slots.user_command, AnyReply, setting_settle, msg::kItemUserCommand);
-  }
-  job.Send(slots.save_profile, AnyReply, setting_settle, msg::kItemModemSaveProfile);
-  job.port().PurgeReceive();
-  job.Close();
-  return job.Succeeded();
+  sheet_.ui().ShowMessage(problems);
+  return false;
 }
 
 bool GeneralModemPage::WriteGeneralPurposeModemConfiguration() {
-  if (!WriteModemConfiguration(false)) {
+  if (!WriteGeneralPurpose(sheet_.Services(), SheetWritePlan(sheet_))) {
     return false;
   }
   sheet_.com.written = 1;
   sheet_.modem.written = 1;
   return true;
-}
-
-bool FinishWithBlockComPortAndSave(ModemJob& job, bool block_com_port, int settle_ms,
-                                   const std::string& save_profile) {
-  job.Send(block_com_port ? cmd::kBlockComPortOn : cmd::kBlockComPortOff, OkReply, settle_ms,
-           msg::kItemBlockComPort);
-  job.Send(save_profile, AnyReply, settle_ms, msg::kItemModemSaveProfile);
-  job.port().PurgeReceive();
-  job.Close();
-  return job.Succeeded();
 }
 
 }  // namespace orvant

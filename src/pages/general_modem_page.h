@@ -4,46 +4,42 @@
 #include <string>
 #include <string_view>
 
-#include "link/serial_port.h"
 #include "model/com_settings.h"
 #include "pages/header_band.h"
 #include "pages/list_control.h"
 #include "pages/wizard_page.h"
-#include "protocol/microcontroller_attention.h"
 
 namespace orvant {
 
-class ModemJob;
-
 // What the general modem page's controls show: the check boxes, the drop-down lists with what
-// is enabled, the speed-mode button pair, the two edits and the header band (1004).
+// is enabled, the speed-mode button pair, the two edits and the header band.
 struct GeneralModemPageControls {
-  std::string phone_number_1;  // edit 1016: the self-dial page's first number
-  bool auto_answer = false;    // 1134
-  ListControl rings;           // 1090: "1" ... "255"
+  std::string phone_number_1;  // "Phone Number 1:", the self-dial page's first number
+  bool auto_answer = false;    // "Enable Auto-Answer on"
+  ListControl rings;           // "Rings": "1" ... "255"
   bool rings_enabled = true;
-  bool ignore_dtr = false;  // 1067
+  bool ignore_dtr = false;  // "Ignore DTR (assume ON)"
   bool ignore_dtr_enabled = true;
-  bool ignore_carrier_detect = false;  // 1103
+  bool ignore_carrier_detect = false;  // "Ignore Carrier Detect (force ON)"
   bool ignore_carrier_detect_enabled = true;
-  bool disable_error_correction = false;  // 1092
-  bool disable_command_echo = false;      // 1094
+  bool disable_error_correction = false;  // "Disable Error Correction"
+  bool disable_command_echo = false;      // "Disable Command Echo"
   bool disable_command_echo_enabled = true;
-  bool disable_data_compression = false;  // 1096
+  bool disable_data_compression = false;  // "Disable Data Compression"
   bool disable_data_compression_enabled = true;
-  ListControl flow_control;  // 1014
+  ListControl flow_control;  // "Flow Control:"
   bool flow_control_enabled = true;
-  bool save_power = false;         // 1121
-  ListControl save_power_seconds;  // 1123: "5" ... "255" in steps of 5
+  bool save_power = false;         // "Save Power After"
+  ListControl save_power_seconds;  // "Seconds": "5" ... "255" in steps of 5
   bool save_power_seconds_enabled = true;
   // The speed-mode pair: exactly one of the two buttons shows checked.
-  bool auto_speed_checked = true;    // 1041 "Auto detect Speed to:"
-  bool fixed_speed_checked = false;  // 1040 "Fixed Speed:"
-  ListControl auto_detect_maximum;   // 1100
+  bool auto_speed_checked = true;    // "Auto detect Speed to:"
+  bool fixed_speed_checked = false;  // "Fixed Speed:"
+  ListControl auto_detect_maximum;   // beside "Auto detect Speed to:"
   bool auto_detect_maximum_enabled = true;
-  ListControl fixed_speed;  // 1102
+  ListControl fixed_speed;  // beside "Fixed Speed:"
   bool fixed_speed_enabled = true;
-  std::string user_command;  // edit 1104
+  std::string user_command;  // "User-Defined \"AT\" String:"
   HeaderBand band;
   bool operator==(const GeneralModemPageControls&) const = default;
 };
@@ -55,7 +51,7 @@ enum class SpeedButton { AutoDetect, Fixed };
 // the whole write of a general-purpose modem and a part of every other model's write.
 class GeneralModemPage : public WizardPage {
  public:
-  explicit GeneralModemPage(WizardPages& sheet) : WizardPage(sheet, PageId::GeneralModem) {}
+  explicit GeneralModemPage(WizardPages& sheet) : WizardPage(sheet) {}
 
   // What the view draws.
   const GeneralModemPageControls& Controls() const { return controls_; }
@@ -80,14 +76,8 @@ class GeneralModemPage : public WizardPage {
   // reset to 9600 at once.
   bool ValidateModemPage();
 
-  // The AT write: "+++", initialisation, setup, serial rate (leased-line and advanced 56K
-  // modems), phone numbers, speed, user command and the save-profile command; with
-  // profile_only, "+++" and the save-profile command alone. Sends the command slots as
-  // BuildCommandStrings left them; the first failing step has shown its message and ends the
-  // job. It is one part of the writes of models 2 to 5, so it sets no written flag: only the
-  // model's whole write, once everything of it went through, does.
-  bool WriteModemConfiguration(bool profile_only);
-  // The whole write of a general-purpose modem: the AT write. On success the COM page's and
+  // The whole write of a general-purpose modem with the sheet's command texts: the AT write.
+  // On success the COM page's and
   // this page's written flags are set.
   bool WriteGeneralPurposeModemConfiguration();
 
@@ -99,37 +89,10 @@ class GeneralModemPage : public WizardPage {
  private:
   void ShowStoredValues();
   void DecideEnabled();
-  void ApplyRs485PortRules();
-  void SelectStoredSpeeds();
+  void LockEchoForRs485Port();
   void CommitShownSettings();
 
   GeneralModemPageControls controls_;
 };
-
-// --- shared by the AT jobs of the general, leased-line and advanced pages -------------------
-
-// The slow-line factor of the AT settle times: 1 above 9600 baud, otherwise
-// (9600 - baud / 2) / baud (300 -> 31, 1200 -> 7, 2400 -> 3, 4800 -> 1, 9600 -> 0). A baud rate
-// of 0 (a baud text that is not a number) waits as at 300 baud, the slowest line offered, so
-// the modem is never given less time than it may need.
-uint32_t SlowLineFactor(uint32_t baud_rate);
-
-// How long an AT setting command settles: 750 ms plus 40 ms per unit of the slow-line factor.
-int AtCommandSettleMs(uint32_t baud_rate);
-
-// The port settings of an AT job from the user's COM settings. With force_8n1_when_8_bits (the
-// leased-line and advanced 56K modems) 8 data bits always go with no parity and one stop bit,
-// whatever the COM page says.
-SerialPortConfig AtJobPortConfig(const ComSettings& com, bool force_8n1_when_8_bits);
-
-// The text of a single-line field without carriage returns and line feeds: a line break typed
-// or pasted into a phone number, a password or a user command would end the AT line early
-// and turn the rest into a second command.
-std::string SingleLineText(std::string_view text);
-
-// The common end of the leased-line and advanced 56K passes: the block COM port command, then
-// the modem's profile saved; the job is closed. Answers whether the whole job succeeded.
-bool FinishWithBlockComPortAndSave(ModemJob& job, bool block_com_port, int settle_ms,
-                                   const std::string& save_profile);
 
 }  // namespace orvant

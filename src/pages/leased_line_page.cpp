@@ -6,16 +6,17 @@
 #include "model/leased_line_settings.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
-#include "pages/general_modem_page.h"
-#include "pages/validation_report.h"
+#include "pages/modem_write.h"
 #include "pages/wizard_pages.h"
+#include "protocol/configuration_rules.h"
+#include "protocol/modem_writes.h"
 #include "res/commands.h"
 #include "res/messages.h"
 
 namespace orvant {
 
 LeasedLinePage::LeasedLinePage(WizardPages& sheet)
-    : ModelPage(sheet, PageId::LeasedLine, LeasedLine, PageId::SelfDial) {}
+    : ModelPage(sheet, LeasedLine, PageId::SelfDial) {}
 
 void LeasedLinePage::OnActivate() {
   ModelPage::OnActivate();
@@ -57,15 +58,13 @@ void LeasedLinePage::OnRestoreLeasedLineDefaults() {
 }
 
 bool LeasedLinePage::ValidateLeasedLinePage() {
-  if (sheet_.identity.model != LeasedLine) {
+  const std::string problems =
+      LeasedLineSettingsProblems(sheet_.leased_line.current, sheet_.identity.model);
+  if (problems.empty()) {
     return true;
   }
-  ValidationReport report;
-  const int32_t mode = sheet_.leased_line.current.leased_line_mode;
-  if (mode < kStandardDialupMode || mode > kLeasedLineSlaveMode) {
-    report.Add(msg::kLeasedLineUnknownMode);
-  }
-  return report.ShowIfFailed(sheet_.ui());
+  sheet_.ui().ShowMessage(problems);
+  return false;
 }
 
 void LeasedLinePage::AfterDetection() {
@@ -73,27 +72,8 @@ void LeasedLinePage::AfterDetection() {
   controls_.band = UpdateHeaderBand(sheet_.identity);
 }
 
-bool LeasedLinePage::WriteLeasedLinePass() {
-  const LeasedLineSettings& settings = sheet_.leased_line.current;
-  const SerialPortConfig config = AtJobPortConfig(sheet_.com.current, true);
-  const int settle = AtCommandSettleMs(config.baud_rate);
-  ModemJob job = sheet_.OpenModemJob(config, msg::kJobWritingLeasedLineConfiguration, 4);
-  if (!job.IsOpen()) {
-    return false;
-  }
-  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
-  job.Send(FormatText(cmd::kLeasedLineModeFormat, settings.leased_line_mode), OkReply, settle,
-           msg::kItemLeasedLineMode);
-  job.port().PurgeReceive();
-  return FinishWithBlockComPortAndSave(job, settings.block_com_port != 0, settle,
-                                       sheet_.command_slots.save_profile);
-}
-
 bool LeasedLinePage::WriteLeasedLineModemConfiguration() {
-  if (!sheet_.general_modem_page.WriteModemConfiguration(false)) {
-    return false;
-  }
-  if (!WriteLeasedLinePass()) {
+  if (!WriteLeasedLine(sheet_.Services(), SheetWritePlan(sheet_))) {
     return false;
   }
   sheet_.com.written = 1;

@@ -8,12 +8,12 @@
 namespace orvant {
 
 // What the leased-line page's controls show: the three mode boxes (one choice), the block COM
-// port box and the header band (1004).
+// port box and the header band.
 struct LeasedLinePageControls {
-  bool standard_dialup = false;  // 1086, mode 0
-  bool master = false;           // 1082, mode 1
-  bool slave = false;            // 1084, mode 2
-  bool block_com_port = false;   // 1120
+  bool standard_dialup = false;  // "Standard Dialup Mode", mode 0
+  bool master = false;           // "Leased Line Master", mode 1
+  bool slave = false;            // "Leased Line Slave", mode 2
+  bool block_com_port = false;   // "Block Com Port Till Connected"
   HeaderBand band;
   bool operator==(const LeasedLinePageControls&) const = default;
 };
@@ -41,9 +41,8 @@ class LeasedLinePage : public ModelPage {
   // On a leased-line modem, a mode other than the three (from a hand-edited file) is reported.
   bool ValidateLeasedLinePage();
 
-  // "+++", the mode, the block COM port setting and the save-profile command.
-  bool WriteLeasedLinePass();
-  // The whole write of a leased-line modem: the general modem write, then this page's pass.
+  // The whole write of a leased-line modem with the sheet's command texts: the general modem
+  // write, then the leased-line pass.
   // On success of the whole write the COM page's, the general modem page's and this page's
   // written flags are set; a failure anywhere sets none.
   bool WriteLeasedLineModemConfiguration();

@@ -1,23 +1,13 @@
 #include "pages/list_control.h"
 
+#include "model/text_tools.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "res/string_table.h"
 
 namespace orvant {
-
-namespace {
-
-bool BeginsWithIgnoringCase(const std::string& entry, const std::string& prefix) {
-  return entry.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), entry.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-}  // namespace
 
 std::string ListControl::SelectedText() const {
   if (selected < 0 || static_cast<std::size_t>(selected) >= entries.size()) {
@@ -32,7 +22,7 @@ void ListControl::SelectByText(const std::string& text) {
     return;
   }
   const auto match = std::find_if(entries.begin(), entries.end(), [&](const std::string& entry) {
-    return BeginsWithIgnoringCase(entry, text);
+    return StartsWithIgnoringCase(entry, text);
   });
   if (match != entries.end()) {
     selected = static_cast<int>(match - entries.begin());

@@ -14,6 +14,16 @@ void BuildCommandStrings(WizardPages& sheet) {
   BuildCommandStrings(sheet.CurrentConfiguration(), sheet.identity, sheet.command_slots);
 }
 
+WritePlan SheetWritePlan(const WizardPages& sheet) {
+  WritePlan plan;
+  plan.identity = sheet.identity;
+  plan.com = sheet.com.current;
+  plan.slots = sheet.command_slots;
+  plan.leased_line = sheet.leased_line.current;
+  plan.advanced = sheet.advanced.current;
+  return plan;
+}
+
 bool WriteModelConfiguration(WizardPages& sheet) {
   switch (sheet.identity.model) {
     case GeneralPurpose:
@@ -31,28 +41,11 @@ bool WriteModelConfiguration(WizardPages& sheet) {
   }
 }
 
-std::string_view ConfigurationLoadedText(int32_t model) {
-  switch (model) {
-    case GeneralPurpose:
-      return msg::kGeneralPurposeConfigurationLoaded;
-    case SelfDialing:
-      return msg::kSelfDialingConfigurationLoaded;
-    case Rs485Port:
-      return msg::kRs485ConfigurationLoaded;
-    case LeasedLine:
-      return msg::kLeasedLineConfigurationLoaded;
-    case Advanced56K:
-      return msg::kCallbackSecurityConfigurationLoaded;
-    default:
-      return {};
-  }
-}
-
 bool ValidateAndWriteConfiguration(WizardPages& sheet) {
   if (!sheet.ValidateAllPages()) {
     return false;
   }
-  BuildCommandStrings(sheet);
+  sheet.command_slots = MakeWritePlan(sheet.CurrentConfiguration(), sheet.identity).slots;
   return WriteModelConfiguration(sheet);
 }
 
@@ -62,13 +55,6 @@ bool WriteConfigurationToModem(WizardPages& sheet) {
   }
   sheet.ui().ShowMessage(std::string(ConfigurationLoadedText(sheet.identity.model)));
   return true;
-}
-
-void PrepareConfigurationAsShown(WizardPages& sheet) {
-  sheet.SetActivePage(PageId::GeneralModem);
-  if (sheet.identity.model == SelfDialing) {
-    sheet.self_dial_page.RefreshSelfDialControls();
-  }
 }
 
 }  // namespace orvant

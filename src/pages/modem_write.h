@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "protocol/modem_writes.h"
+#include "protocol/write_plan.h"
+
 namespace orvant {
 
 class WizardPages;
@@ -14,13 +17,6 @@ class WizardPages;
 // whether everything was written.
 bool WriteConfigurationToModem(WizardPages& sheet);
 
-// Tidies the settings as the wizard does on the way to the write page, for front ends that
-// write a loaded file without showing the pages: the general modem page corrects a speed the
-// model does not offer and the settings an RS485/RS422 port in use forbids; the self-dial page
-// drops what its other settings rule out (no second number without a first ...). Leaves the
-// general modem page active.
-void PrepareConfigurationAsShown(WizardPages& sheet);
-
 // Rebuilds the sheet's command slots from the pages' current configuration and the modem
 // identity (see the record form in protocol/build_command_strings.h).
 void BuildCommandStrings(WizardPages& sheet);
@@ -28,11 +24,12 @@ void BuildCommandStrings(WizardPages& sheet);
 // The same without the success box, for front ends that report success their own way.
 bool ValidateAndWriteConfiguration(WizardPages& sheet);
 
+// The write plan of the sheet as it stands: its modem, COM settings, command slots (as they
+// are, not rebuilt) and leased-line and advanced settings.
+WritePlan SheetWritePlan(const WizardPages& sheet);
+
 // Runs the write sequence of the sheet's model on the command slots as they are; no
 // validation, no success box. Models 0 and unknown models write nothing and answer false.
 bool WriteModelConfiguration(WizardPages& sheet);
-
-// The text of the success box after a write of this model; empty for models without a write.
-std::string_view ConfigurationLoadedText(int32_t model);
 
 }  // namespace orvant

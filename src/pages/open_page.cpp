@@ -25,7 +25,7 @@
 namespace orvant {
 
 OpenPage::OpenPage(WizardPages& sheet)
-    : WizardPage(sheet, PageId::Open), modem_type_text_(res::Text(ids::kAutoDetectModemType)) {
+    : WizardPage(sheet), modem_type_text_(res::Text(ids::kAutoDetectModemType)) {
   controls_.note = std::string(msg::kModemTypeNote);
   controls_.version_text = std::string(msg::kVersionInfo);
   controls_.version_text_colour = colours::kYellow;

@@ -11,8 +11,8 @@ namespace orvant {
 
 class HelpRouter;
 
-// What the open page's controls show: the modem-type list (1088), the country list (1113), the
-// note (1064) and the version text (1124).
+// What the open page's controls show: the modem-type list, the country list, the note and the
+// version text.
 struct OpenPageControls {
   ListControl modem_type;
   ListControl country;

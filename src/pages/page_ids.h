@@ -33,11 +33,6 @@ inline constexpr std::array<ConfigPageId, kConfigPageCount> kValidationOrder = {
 
 PageId PageOf(ConfigPageId page);
 
-// Dialog template ids, by which pages jump to each other (167 open ... 171 write).
-int TemplateId(PageId page);
-// The page of a template id; the open page for an unknown id.
-PageId PageFromTemplate(int template_id);
-
 // String ids of each page's header title and subtitle.
 int HeaderTitleId(PageId page);
 int HeaderSubtitleId(PageId page);

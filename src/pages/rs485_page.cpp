@@ -3,13 +3,13 @@
 #include <initializer_list>
 
 #include "app/ui.h"
-#include "link/modem_job.h"
 #include "model/text_format.h"
-#include "pages/general_modem_page.h"
+#include "pages/modem_write.h"
 #include "pages/wizard_pages.h"
 #include "protocol/command_encoders.h"
-#include "protocol/microcontroller_attention.h"
-#include "protocol/modem_detection.h"
+#include "protocol/modem_writes.h"
+#include "protocol/read_backs.h"
+#include "protocol/rs485_setup_string.h"
 #include "res/commands.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -18,26 +18,6 @@
 namespace orvant {
 
 namespace {
-
-constexpr int kSetupSettleMs = 500;
-constexpr int kLeaveSettleMs = 2500;  // "X" after the first pass, "R" after the final one
-constexpr int kReadbackSettleMs = 1000;
-constexpr int kWriteSteps = 5;
-constexpr int kReadBackSteps = 6;
-
-// Where the settings lie in a memory dump (characters from the "M" of "M="); position 38, the
-// constant field, is not read.
-constexpr std::size_t kModePosition = 34;
-constexpr std::size_t kOptionPosition = 36;
-constexpr std::size_t kBaudCodePosition = 40;
-constexpr std::size_t kFormatCodePosition = 42;
-constexpr std::size_t kBlockPosition = 44;
-constexpr std::size_t kRs485DumpLength = 46;
-
-constexpr int32_t kOptionTermination = 0x01;
-constexpr int32_t kOptionBiasing = 0x02;
-// The bits of the block byte that block the COM port.
-constexpr int32_t kBlockByteMask = 0x0B;
 
 // The port line shows at most this many characters.
 constexpr std::size_t kPortLineMaxLength = 100;
@@ -78,33 +58,7 @@ DipSwitchPicture Rs485DipSwitches(const std::string& mode, bool termination_show
   return dont_care;
 }
 
-std::optional<Rs485Memory> ParseRs485Memory(std::string_view reply) {
-  const auto dump = MemoryDump::Find(reply);
-  if (!dump || reply.size() - reply.find(cmd::kReplyMemoryMarker) < kRs485DumpLength) {
-    return std::nullopt;
-  }
-  const auto field = [&](std::size_t position) {
-    return static_cast<int32_t>(dump->Field(position, 2));
-  };
-  return Rs485Memory{field(kModePosition), field(kOptionPosition), field(kBaudCodePosition),
-                     field(kFormatCodePosition), field(kBlockPosition)};
-}
-
-std::string Rs485ModeOfCode(int32_t mode_code) {
-  switch (mode_code) {
-    case 0:
-      return res::Text(ids::kRs485ModeDisabled);
-    case 1:
-      return res::Text(ids::kRs485Mode2WireRs485Half);
-    case 2:
-      return res::Text(ids::kRs485Mode4WireRs485Half);
-    default:
-      return res::Text(ids::kRs485Mode4WireRs422Full);
-  }
-}
-
-Rs485Page::Rs485Page(WizardPages& sheet)
-    : ModelPage(sheet, PageId::Rs485, Rs485Port, PageId::SelfDial) {
+Rs485Page::Rs485Page(WizardPages& sheet) : ModelPage(sheet, Rs485Port, PageId::SelfDial) {
   controls_.mode = ListFromIds({ids::kRs485Mode4WireRs422Full, ids::kRs485Mode2WireRs485Half,
                                 ids::kRs485Mode4WireRs485Half, ids::kRs485ModeDisabled});
 }
@@ -162,30 +116,8 @@ void Rs485Page::OnRestoreRs485Defaults() {
   sheet_.ui().ShowMessage(std::string(msg::kFactoryDefaultsLoaded));
 }
 
-bool Rs485Page::WriteRs485PortPass(bool final) {
-  ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
-                                     msg::kJobWritingRs485Configuration, kWriteSteps);
-  if (!job.IsOpen()) {
-    return false;
-  }
-  const CommandSlots& slots = sheet_.command_slots;
-  SendMicrocontrollerAttention(job, PortAttention);
-  job.port().PurgeReceive();
-  job.Send(final ? slots.rs485_setup_final_pass : slots.rs485_setup_first_pass, PortReply,
-           kSetupSettleMs, msg::kItemRs485Setup);
-  if (final) {
-    job.Send(cmd::kMicrocontrollerReset, PortAny, kLeaveSettleMs, msg::kItemMicrocontrollerReset);
-  } else {
-    job.Send(cmd::kMicrocontrollerExit, PortAny, kLeaveSettleMs, msg::kItemRs485Exit);
-  }
-  job.port().PurgeReceive();
-  job.Close();
-  return job.Succeeded();
-}
-
 bool Rs485Page::WriteRs485ModemConfiguration() {
-  if (!WriteRs485PortPass(false) || !sheet_.general_modem_page.WriteModemConfiguration(false) ||
-      !WriteRs485PortPass(true)) {
+  if (!WriteRs485(sheet_.Services(), SheetWritePlan(sheet_))) {
     return false;
   }
   sheet_.com.written = 1;
@@ -195,47 +127,15 @@ bool Rs485Page::WriteRs485ModemConfiguration() {
 }
 
 bool Rs485Page::ReadBackRs485Parameters() {
-  // The read-back shows the write caption.
-  ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
-                                     msg::kJobWritingRs485Configuration, kReadBackSteps);
-  if (!job.IsOpen()) {
+  const std::optional<Rs485Memory> memory =
+      ReadBackRs485(sheet_.Services(), sheet_.com.current.device);
+  if (!memory) {
     return false;
   }
-  SendMicrocontrollerAttention(job, PortAttention);
-  const std::string reply = job.Query(cmd::kMicrocontrollerMemoryDump, PortAny, kReadbackSettleMs,
-                                      msg::kItemMicrocontrollerReadback);
-  std::optional<Rs485Memory> memory;
-  if (job.Succeeded()) {
-    // A reply the query judged failed (it holds "ERRORMP") has been reported; its dump is
-    // still taken when it has one.
-    memory = ParseRs485Memory(reply);
-    if (!memory) {
-      if (reply.find(cmd::kReplyMemoryMarker) != std::string::npos) {
-        sheet_.ui().ShowMessage(std::string(msg::kMemoryDumpIncomplete));
-      }
-      job.set_failure(1);
-    }
-  }
-  job.port().PurgeReceive();
-  job.Send(cmd::kMicrocontrollerReset, PortAny, kLeaveSettleMs, msg::kItemRs485Reset);
-  job.port().PurgeReceive();
-  job.Close();
-  if (!job.Succeeded() || !memory) {
-    return false;
-  }
-  TakeRs485Memory(*memory);
+  TakeRs485Memory(*memory, sheet_.com.current, sheet_.rs485.current);
   sheet_.ui().ShowMessage(std::string(msg::kRs485ReadBackDone));
   RefreshRs485Controls();
   return true;
-}
-
-void Rs485Page::TakeRs485Memory(const Rs485Memory& memory) {
-  Rs485Settings& current = sheet_.rs485.current;
-  current.mode = Rs485ModeOfCode(memory.mode_code);
-  current.termination = (memory.option_bits & kOptionTermination) != 0 ? 1 : 0;
-  current.biasing = (memory.option_bits & kOptionBiasing) != 0 ? 1 : 0;
-  current.block_com_port = (memory.block_byte & kBlockByteMask) != 0 ? 1 : 0;
-  ApplyPortSettingCodes(sheet_.com.current, memory.baud_code, memory.format_code);
 }
 
 }  // namespace orvant

@@ -30,37 +30,18 @@ DipSwitchPicture Rs485DipSwitches(const std::string& mode, bool termination_show
 
 // What the RS485/RS422 page's controls show.
 struct Rs485Controls {
-  ListControl mode;             // 1005: the four modes
-  bool block_com_port = false;  // 1120 "Block Com Port Till Connected" (always enabled)
-  bool termination = false;     // 1114 "End Station on Network ..."
+  ListControl mode;             // "Communication Mode:", the four modes
+  bool block_com_port = false;  // "Block Com Port Till Connected" (always enabled)
+  bool termination = false;     // "End Station on Network ..."
   bool termination_enabled = false;
-  bool biasing = false;  // 1115 "Master Station on Network ..."
+  bool biasing = false;  // "Master Station on Network ..."
   bool biasing_enabled = false;
   std::string port_line;           // 1116 "Baud Rate = 9600, Data Bits = 8, Stop Bits = 1"
-  DipSwitchPicture dip_switches;   // 1002
-  bool read_back_enabled = false;  // 1060: only for a detected modem
+  DipSwitchPicture dip_switches;   // "Recommended DIP switch settings:"
+  bool read_back_enabled = false;  // "Read Back RS485/RS422 Parameters": only for a detected modem
   HeaderBand band;
   bool operator==(const Rs485Controls&) const = default;
 };
-
-// What the port microcontroller's memory dump holds of its settings (the fields of the "C"
-// setup string but the constant).
-struct Rs485Memory {
-  int32_t mode_code = 0;
-  int32_t option_bits = 0;
-  int32_t baud_code = 0;
-  int32_t format_code = 0;
-  int32_t block_byte = 0;
-  bool operator==(const Rs485Memory&) const = default;
-};
-
-// The settings in a reply to "M": nothing when the reply holds no "M=" or ends before the
-// block byte.
-std::optional<Rs485Memory> ParseRs485Memory(std::string_view reply);
-
-// The mode text of a mode code read back: 0 disabled, 1 two-wire RS485, 2 four-wire RS485, any
-// other four-wire RS422.
-std::string Rs485ModeOfCode(int32_t mode_code);
 
 // The RS485/RS422 page (model 3): the mode of the modem's field-side port, termination,
 // biasing and the COM port block, their write around the general modem write, and their
@@ -86,12 +67,9 @@ class Rs485Page : public ModelPage {
   void OnRestoreRs485Defaults();
 
   // --- modem jobs ---------------------------------------------------------------------------
-  // One pass to the port microcontroller at 9600 8N1: attention, the setup string of the pass,
-  // then "X" (first pass) or "R" (final pass, which restarts the microcontroller).
-  bool WriteRs485PortPass(bool final);
-  // The whole write of an RS485/RS422 modem: first pass, general modem write, final pass. Only
-  // when all three went through do the COM page, the general modem page and this page count
-  // as written.
+  // The whole write of an RS485/RS422 modem (first pass, general modem write, final pass) with
+  // the sheet's command texts. Only when all three went through do the COM page, the general
+  // modem page and this page count as written.
   bool WriteRs485ModemConfiguration();
   // "Read Back RS485/RS422 Parameters": the memory dump into the page and the COM settings,
   // then "R". Answers whether the settings were read; the written and saved flags stay.
@@ -101,8 +79,6 @@ class Rs485Page : public ModelPage {
   void AfterDetection() override;
 
  private:
-  void TakeRs485Memory(const Rs485Memory& memory);
-
   Rs485Controls controls_;
 };
 

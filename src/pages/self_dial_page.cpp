@@ -4,14 +4,14 @@
 #include <cctype>
 
 #include "app/ui.h"
-#include "link/modem_job.h"
 #include "model/text_format.h"
+#include "model/text_tools.h"
 #include "pages/form_field.h"
-#include "pages/general_modem_page.h"
-#include "pages/validation_report.h"
+#include "pages/modem_write.h"
 #include "pages/wizard_pages.h"
-#include "protocol/microcontroller_attention.h"
-#include "protocol/modem_detection.h"
+#include "protocol/configuration_rules.h"
+#include "protocol/modem_writes.h"
+#include "protocol/read_backs.h"
 #include "res/commands.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -21,138 +21,16 @@ namespace orvant {
 
 namespace {
 
-// Field limits. Delays are stored in tenths of a second; the delay edits show seconds (10
-// tenths each), the retry delay edit minutes (600 tenths each).
-constexpr int32_t kPhoneMaxLength = 32;
-constexpr int32_t kPhoneMaxLengthRev3 = 31;
-constexpr int32_t kMessageMaxLength = 32;
+using namespace self_dial_limits;
 static_assert(SelfDialFieldLimits{}.message_max_length == kMessageMaxLength);
-constexpr int64_t kTenthsPerSecond = 10;
-constexpr int64_t kTenthsPerMinute = 600;
-constexpr int32_t kDelayMin = 10;     // 1.0 s
-constexpr int32_t kDelayMax = 65535;  // 6553.5 s
-constexpr int32_t kCountMin = 1;
-constexpr int32_t kCountMax = 255;
-constexpr int32_t kRetryCountMin = 0;
-constexpr int32_t kRetryCountMinBeforeAnEdit = 1;
-constexpr int32_t kRetryDelayMin = 600;            // 1.0 min
-constexpr int32_t kRetryDelayMax = 60000;          // 100.0 min
-constexpr int32_t kRetryDelayMinAustralia = 9000;  // 15.0 min
-constexpr int32_t kRetryCountMaxNorthAmerica = 14;
-constexpr int32_t kRetryCountMaxAustralia = 2;
 
-// Settle times of the self-dial strings.
-constexpr int kStringSettleMs = 500;
-constexpr int kWriteExitSettleMs = 3500;
-constexpr int kReadExitSettleMs = 3000;
-constexpr int kVersionQuerySettleMs = 300;
-constexpr int kStoredSettingsSettleMs = 1000;
-
-// Progress bar lengths of the jobs.
-constexpr int kFirstWriteSteps = 7;
-constexpr int kFinalWriteSteps = 5;
-constexpr int kFirstReadSteps = 6;
-constexpr int kSecondReadSteps = 7;
-constexpr int kModemInformationSteps = 3;
-
-// Where the settings lie in a memory dump (characters from the "M" of "M=").
-constexpr std::size_t kIdPosition = 6;    // 32 bytes
-constexpr std::size_t kAckPosition = 72;  // 32 bytes
-constexpr std::size_t kSendIdDelayPosition = 138;
-constexpr std::size_t kResendIdDelayPosition = 142;
-constexpr std::size_t kRetryDelayPosition = 146;
-constexpr std::size_t kResendIdCountPosition = 150;
-constexpr std::size_t kRetryCountPosition = 152;
-constexpr std::size_t kDialFlagsPosition = 154;
-constexpr std::size_t kIdModePosition = 156;
-constexpr std::size_t kBaudCodePosition = 158;
-constexpr std::size_t kFormatCodePosition = 160;
-// The dump must reach past the firmware bytes (162, 164) to be taken.
-constexpr std::size_t kSelfDialDumpLength = 166;
-
-// Dial modes in bits 0-3 of the dial flags.
-constexpr int32_t kDialModeDisabled = 0;
-constexpr int32_t kDialModeFirstOnly = 1;
-constexpr int32_t kDialModeSecondAfterRetries = 2;
-
-bool IsBlankChar(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  while (!text.empty() && IsBlankChar(text.back())) {
-    text.pop_back();
-  }
-  return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool IsRevision3(const ModemIdentity& identity) {
-  return EqualsIgnoringCase(identity.revision, msg::kRevision3);
-}
-
-std::string UpperCase(std::string text) {
+// Phone numbers are upper-cased by the user's locale, as they always were: under a single-byte
+// locale this also upper-cases its letters above 0x7F, and the modem gets them so.
+std::string UpperCaseInUserLocale(std::string text) {
   for (char& c : text) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return text;
-}
-
-// The highest retry count the country allows when the modem is to retry at all.
-int32_t RetryCountMax(const std::string& country, int32_t retry_count) {
-  if (retry_count <= 0) {
-    return kCountMax;
-  }
-  if (country == msg::kCountryUnitedStates || country == msg::kCountryCanada) {
-    return kRetryCountMaxNorthAmerica;
-  }
-  if (country == msg::kCountryAustralia) {
-    return kRetryCountMaxAustralia;
-  }
-  return kCountMax;
-}
-
-int32_t RetryDelayMin(const std::string& country, int32_t retry_count) {
-  return retry_count > 0 && country == msg::kCountryAustralia ? kRetryDelayMinAustralia
-                                                              : kRetryDelayMin;
-}
-
-bool InRange(int32_t value, int32_t min, int32_t max) {
-  return value >= min && value <= max;
-}
-
-// A message of the microcontroller's memory: its bytes other than 0, in order, without
-// trailing blanks.
-std::string MemoryMessage(const MemoryDump& dump, std::size_t position) {
-  std::string text;
-  for (std::size_t k = 0; k < kSelfDialMessagePositions; ++k) {
-    const auto byte = static_cast<char>(dump.Field(position + 2 * k, 2));
-    if (byte != 0) {
-      text += byte;
-    }
-  }
-  return WithoutTrailingBlanks(std::move(text));
-}
-
-int32_t Field(const MemoryDump& dump, std::size_t position, std::size_t width) {
-  return static_cast<int32_t>(dump.Field(position, width));
-}
-
-std::string DialOrderOfMode(int32_t dial_mode) {
-  switch (dial_mode) {
-    case kDialModeFirstOnly:
-      return res::Text(ids::kDialFirstNumberOnly);
-    case kDialModeSecondAfterRetries:
-      return res::Text(ids::kDialSecondAfterRetries);
-    default:
-      return res::Text(ids::kDialAlternate);
-  }
 }
 
 // A delay edit's value in tenths of a second: the stored value while the edit still shows the
@@ -168,105 +46,7 @@ int32_t TakenDelay(const std::string& shown, const std::string& displayed, int32
 
 }  // namespace
 
-std::optional<SelfDialMemory> ParseSelfDialMemory(std::string_view reply) {
-  const std::size_t marker = reply.find(cmd::kReplyMemoryMarker);
-  const auto dump = MemoryDump::Find(reply);
-  if (!dump || reply.size() - marker < kSelfDialDumpLength) {
-    return std::nullopt;
-  }
-  SelfDialMemory memory;
-  memory.id_message = MemoryMessage(*dump, kIdPosition);
-  memory.ack_message = MemoryMessage(*dump, kAckPosition);
-  SelfDialSetupRecord& setup = memory.setup;
-  setup.send_id_delay = Field(*dump, kSendIdDelayPosition, 4);
-  setup.resend_id_delay = Field(*dump, kResendIdDelayPosition, 4);
-  setup.retry_delay = Field(*dump, kRetryDelayPosition, 4);
-  setup.resend_id_count = Field(*dump, kResendIdCountPosition, 2);
-  setup.retry_count = Field(*dump, kRetryCountPosition, 2);
-  setup.dial_flags = Field(*dump, kDialFlagsPosition, 2);
-  setup.id_mode = Field(*dump, kIdModePosition, 2);
-  setup.baud_code = Field(*dump, kBaudCodePosition, 2);
-  setup.format_code = Field(*dump, kFormatCodePosition, 2);
-  memory.firmware = dump->Firmware();
-  return memory;
-}
-
-std::optional<StoredPhoneNumbers> ParseStoredPhoneNumbers(std::string_view reply) {
-  const std::size_t start = reply.find(cmd::kReplyStoredNumber0);
-  if (start == std::string_view::npos) {
-    return std::nullopt;
-  }
-  std::string_view line = reply.substr(start);
-  line = line.substr(0, line.find_first_of("\r\n"));
-  const std::size_t second = line.find(cmd::kReplyStoredNumber1);
-  if (second == std::string_view::npos) {
-    return std::nullopt;
-  }
-  // "0=1234 1=5678": the first number runs from after "0=" to the blank before "1=".
-  const std::size_t first_start = cmd::kReplyStoredNumber0.size();
-  const std::size_t first_length = second > first_start ? second - first_start - 1 : 0;
-  return StoredPhoneNumbers{
-      WithoutTrailingBlanks(std::string(line.substr(first_start, first_length))),
-      WithoutTrailingBlanks(std::string(line.substr(second + cmd::kReplyStoredNumber1.size())))};
-}
-
-std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
-                                     const ModemIdentity& identity, const std::string& country) {
-  if (identity.model != SelfDialing) {
-    return {};
-  }
-  ValidationReport report;
-  const bool enabled = settings.self_dial_enabled != 0;
-  const bool rev3 = IsRevision3(identity);
-  const auto rev3_length = static_cast<std::size_t>(kPhoneMaxLengthRev3);
-  if (enabled && settings.first_phone_number.empty()) {
-    report.Add(msg::kSelfDialNoPhoneNumber);
-  }
-  if (enabled && rev3 && settings.first_phone_number.size() > rev3_length) {
-    report.Add(msg::kSelfDialFirstPhoneTooLong);
-  }
-  if (enabled && rev3 && settings.second_phone_number.size() > rev3_length) {
-    report.Add(msg::kSelfDialSecondPhoneTooLong);
-  }
-  if (settings.continuous_connection != 0 && identity.firmware < kFirmwareContinuousConnect) {
-    report.Add(msg::kSelfDialContinuousNeedsFirmware);
-  }
-  if (settings.block_com_port != 0 && identity.firmware < kFirmwareSelfDialBlockComPort) {
-    report.Add(msg::kSelfDialBlockNeedsFirmware);
-  }
-  // Values the page's fields would refuse (from a file): they would not fit the "S", "I" and
-  // "K" strings as they stand.
-  if (!InRange(settings.send_id_delay, kDelayMin, kDelayMax)) {
-    report.Add(msg::kSelfDialSendIdDelayOutOfRange);
-  }
-  if (!InRange(settings.resend_id_delay, kDelayMin, kDelayMax)) {
-    report.Add(msg::kSelfDialResendIdDelayOutOfRange);
-  }
-  // Without an acknowledgement the count does not matter and the page shows 1 for it.
-  const bool unused_count = settings.resend_id_count == 0 && settings.ack_message.empty();
-  if (!unused_count && !InRange(settings.resend_id_count, kCountMin, kCountMax)) {
-    report.Add(msg::kSelfDialResendIdCountOutOfRange);
-  }
-  const int32_t retry_max = RetryCountMax(country, settings.retry_count);
-  if (!InRange(settings.retry_count, kRetryCountMin, retry_max)) {
-    report.Add(FormatText(msg::kSelfDialRetryCountOutOfRange, retry_max));
-  }
-  const int32_t delay_min = RetryDelayMin(country, settings.retry_count);
-  if (!InRange(settings.retry_delay, delay_min, kRetryDelayMax)) {
-    const double minutes = static_cast<double>(delay_min) / static_cast<double>(kTenthsPerMinute);
-    report.Add(FormatText(msg::kSelfDialRetryDelayOutOfRange, FormatText("%.1f", minutes).c_str()));
-  }
-  if (settings.id_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
-    report.Add(msg::kSelfDialIdMessageTooLong);
-  }
-  if (settings.ack_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
-    report.Add(msg::kSelfDialAckMessageTooLong);
-  }
-  return report.Empty() ? std::string() : report.Text();
-}
-
-SelfDialPage::SelfDialPage(WizardPages& sheet)
-    : ModelPage(sheet, PageId::SelfDial, SelfDialing, PageId::Rs485) {
+SelfDialPage::SelfDialPage(WizardPages& sheet) : ModelPage(sheet, SelfDialing, PageId::Rs485) {
   controls_.dial_order =
       ListFromIds({ids::kDialFirstNumberOnly, ids::kDialAlternate, ids::kDialSecondAfterRetries});
   controls_.ack_entries.assign(msg::kSelfDialAckChoices.begin(), msg::kSelfDialAckChoices.end());
@@ -321,15 +101,7 @@ void SelfDialPage::ApplyCountryLimits() {
 
 void SelfDialPage::RefreshSelfDialControls() {
   SelfDialSettings& current = sheet_.self_dial.current;
-  if (current.first_phone_number.empty()) {
-    current.second_phone_number.clear();
-  }
-  if (current.second_phone_number.empty()) {
-    current.dial_order = res::Text(ids::kDialFirstNumberOnly);
-  }
-  if (current.ack_message.empty()) {
-    current.resend_id_count = 1;
-  }
+  TidySelfDialSettings(current);
   // The country chosen now decides, not one chosen before it.
   ResetRetryLimits();
   if (current.retry_count > 0) {
@@ -395,8 +167,8 @@ bool SelfDialPage::TakeSelfDialFields(const SelfDialPageControls& shown, SelfDia
     return false;
   }
   const SelfDialSettings& stored = sheet_.self_dial.current;
-  into.first_phone_number = UpperCase(shown.first_phone_number);
-  into.second_phone_number = UpperCase(shown.second_phone_number);
+  into.first_phone_number = UpperCaseInUserLocale(shown.first_phone_number);
+  into.second_phone_number = UpperCaseInUserLocale(shown.second_phone_number);
   into.dial_order = shown.dial_order.SelectedText();
   into.id_message = shown.id_message;
   into.send_id_delay = TakenDelay(shown.send_id_delay, controls_.send_id_delay,
@@ -464,34 +236,8 @@ bool SelfDialPage::ValidateSelfDialPage() {
   return false;
 }
 
-bool SelfDialPage::WriteSelfDialPass(bool final) {
-  ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
-                                     msg::kJobWritingSelfDialConfiguration,
-                                     final ? kFinalWriteSteps : kFirstWriteSteps);
-  if (!job.IsOpen()) {
-    return false;
-  }
-  const CommandSlots& slots = sheet_.command_slots;
-  SendMicrocontrollerAttention(job, SelfDialAttention);
-  if (final) {
-    job.Send(slots.self_dial_setup_blocking, SelfDialReply, kStringSettleMs,
-             msg::kItemSelfDialSetup);
-  } else {
-    job.Send(slots.self_dial_id, SelfDialReply, kStringSettleMs, msg::kItemSelfDialId);
-    job.Send(slots.self_dial_ack, SelfDialReply, kStringSettleMs, msg::kItemSelfDialAcknowledge);
-    job.Send(slots.self_dial_setup_non_blocking, SelfDialReply, kStringSettleMs,
-             msg::kItemSelfDialNonBlockingSetup);
-  }
-  job.Send(cmd::kMicrocontrollerExit, SelfDialAny, kWriteExitSettleMs,
-           msg::kItemMicrocontrollerExit);
-  job.port().PurgeReceive();
-  job.Close();
-  return job.Succeeded();
-}
-
 bool SelfDialPage::WriteSelfDialModemConfiguration() {
-  if (!WriteSelfDialPass(false) || !sheet_.general_modem_page.WriteModemConfiguration(false) ||
-      !WriteSelfDialPass(true) || !sheet_.general_modem_page.WriteModemConfiguration(true)) {
+  if (!WriteSelfDial(sheet_.Services(), SheetWritePlan(sheet_))) {
     return false;
   }
   sheet_.com.written = 1;
@@ -500,104 +246,14 @@ bool SelfDialPage::WriteSelfDialModemConfiguration() {
   return true;
 }
 
-int32_t SelfDialPage::ReadSelfDialPass(bool first) {
-  ModemJob job = sheet_.OpenModemJob(MicrocontrollerConfig(sheet_.com.current.device),
-                                     msg::kJobReadingSelfDialConfiguration,
-                                     first ? kFirstReadSteps : kSecondReadSteps);
-  if (!job.IsOpen()) {
-    return job.failure();
-  }
-  SendMicrocontrollerAttention(job, SelfDialAttention);
-  const std::string reply = job.Query(cmd::kMicrocontrollerMemoryDump, SelfDialAny, kStringSettleMs,
-                                      msg::kItemSelfDialMemoryContents);
-  std::optional<SelfDialMemory> memory;
-  if (job.Succeeded()) {
-    memory = ParseSelfDialMemory(reply);
-    if (!memory) {
-      // No dump at all ends the pass quietly; a dump cut short is worth a word.
-      if (reply.find(cmd::kReplyMemoryMarker) != std::string::npos) {
-        sheet_.ui().ShowMessage(std::string(msg::kMemoryDumpIncomplete));
-      }
-      job.set_failure(1);
-    }
-  }
-  if (memory) {
-    // The block bit comes off while the wizard talks to the modem behind the microcontroller;
-    // the second pass puts it back as the first pass found it.
-    SelfDialSetupRecord unblocked = memory->setup;
-    unblocked.dial_flags &= ~kDialFlagBlockComPort;
-    job.Send(EncodeSelfDialSetupRecord(unblocked), SelfDialAny, kStringSettleMs,
-             msg::kItemModemSetup);
-    if (!first) {
-      SelfDialSetupRecord restored = memory->setup;
-      if (sheet_.self_dial.current.block_com_port != 0) {
-        restored.dial_flags |= kDialFlagBlockComPort;
-      }
-      job.Send(EncodeSelfDialSetupRecord(restored), SelfDialAny, kStringSettleMs,
-               msg::kItemModemSetup);
-    }
-  }
-  job.port().PurgeReceive();
-  job.Send(cmd::kMicrocontrollerExit, SelfDialReply, kReadExitSettleMs,
-           msg::kItemMicrocontrollerExit);
-  job.port().PurgeReceive();
-  job.Close();
-  if (first && job.Succeeded() && memory) {
-    TakeSelfDialMemory(*memory);
-  }
-  return job.failure();
-}
-
-void SelfDialPage::TakeSelfDialMemory(const SelfDialMemory& memory) {
-  SelfDialSettings& current = sheet_.self_dial.current;
-  const SelfDialSetupRecord& setup = memory.setup;
-  sheet_.identity.firmware = memory.firmware;
-  current.id_message = memory.id_message;
-  current.ack_message = memory.ack_message;
-  current.send_id_delay = setup.send_id_delay;
-  current.resend_id_delay = setup.resend_id_delay;
-  current.retry_delay = setup.retry_delay;
-  current.resend_id_count = setup.resend_id_count;
-  current.retry_count = setup.retry_count;
-  current.block_com_port = (setup.dial_flags & kDialFlagBlockComPort) != 0 ? 1 : 0;
-  current.continuous_connection = (setup.dial_flags & kDialFlagContinuousConnection) != 0 ? 1 : 0;
-  const int32_t dial_mode = setup.dial_flags & kDialFlagModeMask;
-  current.self_dial_enabled = dial_mode != kDialModeDisabled ? 1 : 0;
-  if (dial_mode != kDialModeDisabled) {
-    current.dial_order = DialOrderOfMode(dial_mode);
-  }
-  current.transmit_id = setup.id_mode != 0 ? 1 : 0;
-  ApplyPortSettingCodes(sheet_.com.current, setup.baud_code, setup.format_code);
-}
-
-int32_t SelfDialPage::ReadModemInformation() {
-  ModemJob job = sheet_.OpenModemJob(ConfigFromComSettings(sheet_.com.current),
-                                     msg::kJobReadingModemInformation, kModemInformationSteps);
-  if (!job.IsOpen()) {
-    return job.failure();
-  }
-  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
-  const std::string version =
-      job.Query(cmd::kVersionQuery, AnyReply, kVersionQuerySettleMs, msg::kItemModemVersion);
-  if (const auto revision = RevisionFromVersionReply(version)) {
-    sheet_.identity.revision = std::string(*revision);
-  }
-  job.progress().SetCaption(std::string(msg::kJobReadingStoredPhoneNumbers));
-  const std::string stored = job.Query(cmd::kStoredSettingsQuery, AnyReply, kStoredSettingsSettleMs,
-                                       msg::kItemStoredSettingsResponse);
-  job.port().PurgeReceive();
-  job.Close();
-  if (job.Succeeded()) {
-    if (const auto numbers = ParseStoredPhoneNumbers(stored)) {
-      sheet_.self_dial.current.first_phone_number = numbers->first;
-      sheet_.self_dial.current.second_phone_number = numbers->second;
-    }
-  }
-  return job.failure();
-}
-
 bool SelfDialPage::ReadBackSelfDialParameters() {
-  if (ReadSelfDialPass(true) != 0 || ReadModemInformation() != 0 || ReadSelfDialPass(false) != 0) {
+  SelfDialReadBack read{sheet_.com.current, sheet_.self_dial.current, sheet_.identity};
+  const bool complete = ReadBackSelfDial(sheet_.Services(), read);
+  // What the steps that went through read stays, as the modem now holds it.
+  sheet_.com.current = read.com;
+  sheet_.self_dial.current = read.self_dial;
+  sheet_.identity = read.identity;
+  if (!complete) {
     return false;
   }
   sheet_.ui().ShowMessage(std::string(msg::kSelfDialReadBackDone));

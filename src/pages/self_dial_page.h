@@ -11,7 +11,6 @@
 #include "pages/header_band.h"
 #include "pages/list_control.h"
 #include "pages/wizard_page.h"
-#include "protocol/command_encoders.h"
 
 namespace orvant {
 
@@ -29,75 +28,48 @@ struct SelfDialFieldLimits {
   bool operator==(const SelfDialFieldLimits&) const = default;
 };
 
-// Which of the self-dial page's controls take input. "Enable Self-Dial" (1130) and "Block Com
-// Port Till Connected" (1131) always do.
+// Which of the self-dial page's controls take input. "Enable Self-Dial" and "Block Com Port Till
+// Connected" always do.
 struct SelfDialEnabled {
-  bool first_phone_number = false;     // 1016
-  bool second_phone_number = false;    // 1107
-  bool dial_order = false;             // 1034
-  bool transmit_id = false;            // 1133
-  bool id_message = false;             // 1019
-  bool send_id_delay = false;          // 1020
-  bool ack_message = false;            // 1022
-  bool resend_id_count = false;        // 1024
-  bool resend_id_delay = false;        // 1032
-  bool retry_count = false;            // 1028
-  bool retry_delay = false;            // 1030
-  bool continuous_connection = false;  // 1132
+  bool first_phone_number = false;     // "First Phone #:"
+  bool second_phone_number = false;    // "Second Phone #:"
+  bool dial_order = false;             // the dial order list
+  bool transmit_id = false;            // "Transmit an ID"
+  bool id_message = false;             // "ID Message:"
+  bool send_id_delay = false;          // "Send ID Delay:"
+  bool ack_message = false;            // "ACK Message:"
+  bool resend_id_count = false;        // "Resend ID Count:"
+  bool resend_id_delay = false;        // "Resend ID Delay:"
+  bool retry_count = false;            // "Self-Dial Retry Count:"
+  bool retry_delay = false;            // "Self-Dial Retry Delay:"
+  bool continuous_connection = false;  // "Continuous Connection Option"
   bool operator==(const SelfDialEnabled&) const = default;
 };
 
 // What the self-dial page's controls show. Numbers are the texts of their edits: delays in
 // seconds ("Sec"), the retry delay in minutes ("Min"), counts as integers.
 struct SelfDialPageControls {
-  bool self_dial_enabled = false;        // 1130 "Enable Self-Dial"
-  bool block_com_port = false;           // 1131 "Block Com Port Till Connected"
-  bool continuous_connection = false;    // 1132 "Continuous Connection Option"
-  bool transmit_id = false;              // 1133 "Transmit an ID"
-  std::string first_phone_number;        // 1016
-  std::string second_phone_number;       // 1107
-  ListControl dial_order;                // 1034
-  std::string id_message;                // 1019, several lines joined by CR LF
-  std::string send_id_delay;             // 1020, seconds
-  std::vector<std::string> ack_entries;  // 1022's list: "" and "***Any Acknowledgement***"
-  std::string ack_message;               // 1022's text (typing allowed)
-  std::string resend_id_count;           // 1024
-  std::string resend_id_delay;           // 1032, seconds
-  std::string retry_count;               // 1028
-  std::string retry_delay;               // 1030, minutes
+  bool self_dial_enabled = false;        // "Enable Self-Dial"
+  bool block_com_port = false;           // "Block Com Port Till Connected"
+  bool continuous_connection = false;    // "Continuous Connection Option"
+  bool transmit_id = false;              // "Transmit an ID"
+  std::string first_phone_number;        // "First Phone #:"
+  std::string second_phone_number;       // "Second Phone #:"
+  ListControl dial_order;                // the dial order list
+  std::string id_message;                // "ID Message:", several lines joined by CR LF
+  std::string send_id_delay;             // "Send ID Delay:", seconds
+  std::vector<std::string> ack_entries;  // "ACK Message:" list: "", "***Any Acknowledgement***"
+  std::string ack_message;               // "ACK Message:" text (typing allowed)
+  std::string resend_id_count;           // "Resend ID Count:"
+  std::string resend_id_delay;           // "Resend ID Delay:", seconds
+  std::string retry_count;               // "Self-Dial Retry Count:"
+  std::string retry_delay;               // "Self-Dial Retry Delay:", minutes
   SelfDialEnabled enabled;
-  bool read_back_enabled = false;  // 1112: only for a detected modem
+  bool read_back_enabled = false;  // "Read Back Self-Dial Parameters": only for a detected modem
   SelfDialFieldLimits limits;
   HeaderBand band;
   bool operator==(const SelfDialPageControls&) const = default;
 };
-
-// What the self-dial microcontroller's memory dump holds of its settings.
-struct SelfDialMemory {
-  std::string id_message;
-  std::string ack_message;
-  SelfDialSetupRecord setup;
-  int32_t firmware = 0;  // major * 256 + minor
-  bool operator==(const SelfDialMemory&) const = default;
-};
-
-// The settings in a reply to "M": nothing when the reply holds no "M=" or ends before the
-// firmware bytes (a cut-off dump is not taken for settings).
-std::optional<SelfDialMemory> ParseSelfDialMemory(std::string_view reply);
-
-// The stored phone numbers in the reply to "AT&V": the line that begins at the first "0=",
-// split at its "1=". Nothing when the reply has no such line.
-struct StoredPhoneNumbers {
-  std::string first;
-  std::string second;
-  bool operator==(const StoredPhoneNumbers&) const = default;
-};
-std::optional<StoredPhoneNumbers> ParseStoredPhoneNumbers(std::string_view reply);
-
-// The validation report lines for these self-dial settings on this modem, with the retry rules
-// of this country; empty when the settings are fine (and always for models other than 2).
-std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
-                                     const ModemIdentity& identity, const std::string& country);
 
 // The self-dial page (model 2): the settings of the self-dial microcontroller, their write
 // around the general modem write, and their read-back together with the modem's revision and
@@ -130,24 +102,12 @@ class SelfDialPage : public ModelPage {
   bool ValidateSelfDialPage();
 
   // --- modem jobs ---------------------------------------------------------------------------
-  // One pass to the self-dial microcontroller at 9600 8N1: attention, then the ID,
-  // acknowledge and non-blocking setup strings (first pass) or the blocking setup string
-  // (final pass), then "X".
-  bool WriteSelfDialPass(bool final);
-  // The whole write of a self-dialing modem: first pass, general modem write, final pass, the
-  // modem's profile saved once more. Only when all of it went through do the COM page, the
-  // general modem page and this page count as written.
+  // The whole write of a self-dialing modem (first pass, general modem write, final pass, the
+  // modem's profile saved once more) with the sheet's command texts. Only when all of it went
+  // through do the COM page, the general modem page and this page count as written.
   bool WriteSelfDialModemConfiguration();
-  // One read pass: the memory dump, then the setup record written back with the block bit
-  // cleared (and, on the second pass, set again when the page's block COM port is on). The
-  // first pass takes the settings into the page and the COM settings. Answers the failure
-  // flag (0 = success).
-  int32_t ReadSelfDialPass(bool first);
-  // The modem's revision ("ATI3") and its stored phone numbers ("AT&V"), at the user's COM
-  // settings. Answers the failure flag.
-  int32_t ReadModemInformation();
-  // "Read Back Self-Dial Parameters": first pass, modem information, second pass. Answers
-  // whether everything was read.
+  // "Read Back Self-Dial Parameters": first pass, modem information, second pass, into the
+  // sheet's settings. Answers whether everything was read.
   bool ReadBackSelfDialParameters();
 
  protected:
@@ -159,7 +119,6 @@ class SelfDialPage : public ModelPage {
   // before the first committed edit on the page at least 1 retry.
   void ResetRetryLimits();
   void ApplyCountryLimits();
-  void TakeSelfDialMemory(const SelfDialMemory& memory);
 
   SelfDialPageControls controls_;
   SelfDialFieldLimits limits_;

@@ -21,12 +21,10 @@ struct WizardButtons {
 // says and forwards what the person did.
 class WizardPage {
  public:
-  WizardPage(WizardPages& sheet, PageId id) : sheet_(sheet), id_(id) {}
+  explicit WizardPage(WizardPages& sheet) : sheet_(sheet) {}
   virtual ~WizardPage() = default;
   WizardPage(const WizardPage&) = delete;
   WizardPage& operator=(const WizardPage&) = delete;
-
-  PageId Id() const { return id_; }
 
   // Whether the page applies to the current model; a refused page is skipped.
   virtual bool AcceptsActivation() const { return true; }
@@ -47,9 +45,6 @@ class WizardPage {
   virtual void AfterDetection() {}
 
   WizardPages& sheet_;
-
- private:
-  PageId id_;
 };
 
 // A page that belongs to one model (self-dial, RS485/RS422, leased line, advanced): it accepts
@@ -57,11 +52,10 @@ class WizardPage {
 // another model it sends the wizard on toward that model's page.
 class ModelPage : public WizardPage {
  public:
-  ModelPage(WizardPages& sheet, PageId id, int32_t own_model, PageId other_model_page)
-      : WizardPage(sheet, id), own_model_(own_model), other_model_page_(other_model_page) {}
+  ModelPage(WizardPages& sheet, int32_t own_model, PageId other_model_page)
+      : WizardPage(sheet), own_model_(own_model), other_model_page_(other_model_page) {}
 
   bool AcceptsActivation() const override;
-  int32_t OwnModel() const { return own_model_; }
 
  protected:
   void AfterDetection() override;

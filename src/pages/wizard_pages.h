@@ -63,10 +63,8 @@ class WizardPages {
   // --- modem link -------------------------------------------------------------------------
   // The command exchange every page's modem job talks through.
   CommandExchange Exchange() { return CommandExchange(ui_, clock_); }
-  // Opens the port for one modem job and shows its progress window (see ModemJob).
-  ModemJob OpenModemJob(const SerialPortConfig& config, std::string_view caption, int steps) {
-    return ModemJob(ui_, clock_, lines_, config, caption, steps);
-  }
+  // What the modem jobs the pages start work through.
+  JobServices Services() { return JobServices{ui_, clock_, lines_}; }
   // Runs the modal terminal dialog (set by the front end; nothing happens without one).
   void RunTerminalDialog();
   void SetTerminalDialog(std::function<void()> run_dialog) {

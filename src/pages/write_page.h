@@ -8,8 +8,8 @@
 namespace orvant {
 
 // What the write page's controls show: the save button's caption (57603; a second line with
-// the file's name after a carriage return), whether "Write Configuration to the Modem" (1065)
-// takes clicks, and the header band (1004).
+// the file's name after a carriage return), whether "Write Configuration to the Modem"
+// takes clicks, and the header band.
 struct WritePageControls {
   std::string save_caption;
   bool write_enabled = false;
@@ -21,7 +21,7 @@ struct WritePageControls {
 // modem, run the terminal. Its Finish ends the wizard after the exit question.
 class WritePage : public WizardPage {
  public:
-  explicit WritePage(WizardPages& sheet) : WizardPage(sheet, PageId::Write) {}
+  explicit WritePage(WizardPages& sheet) : WizardPage(sheet) {}
 
   // What the view draws.
   const WritePageControls& Controls() const { return controls_; }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/text_format.h"
+#include "model/text_tools.h"
 #include "res/commands.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -26,20 +27,6 @@ constexpr int32_t kByteMax = 0xFF;
 constexpr int32_t kWordMax = 0xFFFF;
 constexpr int32_t kRingsMin = 1;
 constexpr int32_t kRingsMax = 255;
-
-char FoldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
-         });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 // The leading decimal number of a text as the C library's atoi reads it (blanks, a sign, then
 // digits; 0 when there are none), without overflow.
@@ -60,19 +47,6 @@ long LeadingNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-// A text to be put inside an AT line: its own line breaks would end the line early and turn
-// the rest into a second command, so they are removed.
-std::string WithoutLineBreaks(std::string_view text) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (const char c : text) {
-    if (c != '\r' && c != '\n') {
-      clean += c;
-    }
-  }
-  return clean;
-}
-
 std::string AtLine(std::string body) {
   body += cmd::kLineEnd;
   return body;
@@ -81,13 +55,13 @@ std::string AtLine(std::string body) {
 // --- setup line -------------------------------------------------------------------------------
 
 std::string_view FlowControlItem(const std::string& flow_control) {
-  if (EqualsNoCase(flow_control, res::Text(ids::kFlowNone))) {
+  if (EqualsIgnoringCase(flow_control, res::Text(ids::kFlowNone))) {
     return cmd::kSetupFlowNone;
   }
-  if (EqualsNoCase(flow_control, res::Text(ids::kFlowHardware))) {
+  if (EqualsIgnoringCase(flow_control, res::Text(ids::kFlowHardware))) {
     return cmd::kSetupFlowHardware;
   }
-  if (EqualsNoCase(flow_control, res::Text(ids::kFlowSoftware))) {
+  if (EqualsIgnoringCase(flow_control, res::Text(ids::kFlowSoftware))) {
     return cmd::kSetupFlowSoftware;
   }
   return {};
@@ -239,15 +213,15 @@ std::string SpeedLine(const SpeedRange& range, const ModemIdentity& identity) {
   if (UsesV92Registers(identity.model)) {
     return V92SpeedLine(range);
   }
-  if (EqualsNoCase(identity.revision, msg::kRevision1)) {
+  if (EqualsIgnoringCase(identity.revision, msg::kRevision1)) {
     return TwoFieldSpeedLine(kRev1Rows, range, cmd::kSpeedRev1FixedFormat,
                              cmd::kSpeedRev1AutoFormat);
   }
-  if (EqualsNoCase(identity.revision, msg::kRevision2)) {
+  if (EqualsIgnoringCase(identity.revision, msg::kRevision2)) {
     return TwoFieldSpeedLine(kRev2Rows, range, cmd::kSpeedRev2FixedFormat,
                              cmd::kSpeedRev2AutoFormat);
   }
-  if (EqualsNoCase(identity.revision, msg::kRevision3)) {
+  if (EqualsIgnoringCase(identity.revision, msg::kRevision3)) {
     return Rev3SpeedLine(range);
   }
   return {};
@@ -276,19 +250,6 @@ std::string MessageString(std::string_view letter, const std::string& message, i
 // 33-character acknowledgement cannot pass for "any acknowledgement" (0x21).
 int32_t CarriedLength(const std::string& message) {
   return static_cast<int32_t>(std::min(message.size(), kSelfDialMessagePositions));
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return -1;
 }
 
 // A group of one or two characters read as a hexadecimal number, stopping at the first
@@ -398,7 +359,7 @@ std::string BuildPhoneString(const SelfDialSettings& self_dial, int slot) {
 
 std::string BuildUserCommandString(const ModemSettings& modem) {
   std::string command = WithoutLineBreaks(modem.user_command);
-  if (!StartsWithNoCase(command, cmd::kAtPrefix)) {
+  if (!StartsWithIgnoringCase(command, cmd::kAtPrefix)) {
     command.insert(0, cmd::kAtPrefix);
   }
   return AtLine(std::move(command));
@@ -408,15 +369,15 @@ std::string BuildUserCommandString(const ModemSettings& modem) {
 
 int32_t SelfDialDialMode(const SelfDialSettings& self_dial) {
   if (self_dial.self_dial_enabled == 0) {
-    return 0;
+    return kDialModeDisabled;
   }
   if (self_dial.dial_order == res::Text(ids::kDialFirstNumberOnly)) {
-    return 1;
+    return kDialModeFirstOnly;
   }
   if (self_dial.dial_order == res::Text(ids::kDialSecondAfterRetries)) {
-    return 2;
+    return kDialModeSecondAfterRetries;
   }
-  return 3;
+  return kDialModeAlternate;
 }
 
 SelfDialSetupRecord MakeSelfDialSetupRecord(const SelfDialSettings& self_dial,
@@ -467,8 +428,8 @@ std::string BuildSelfDialIdString(const SelfDialSettings& self_dial) {
 
 std::string BuildSelfDialAckString(const SelfDialSettings& self_dial) {
   const std::string& ack = self_dial.ack_message;
-  const int32_t count =
-      EqualsNoCase(ack, msg::kAnyAcknowledgement) ? kAnyAcknowledgementCount : CarriedLength(ack);
+  const int32_t count = EqualsIgnoringCase(ack, msg::kAnyAcknowledgement) ? kAnyAcknowledgementCount
+                                                                          : CarriedLength(ack);
   return MessageString(cmd::kSelfDialAckLetter, ack, count);
 }
 

@@ -34,6 +34,11 @@ inline constexpr int32_t kFirmwareSelfDialBlockComPort = 0x0106;  // V1.06: dial
 inline constexpr int32_t kDialFlagBlockComPort = 0x40;
 inline constexpr int32_t kDialFlagContinuousConnection = 0x80;
 inline constexpr int32_t kDialFlagModeMask = 0x0F;
+// The dial modes in bits 0-3 of the dial flags.
+inline constexpr int32_t kDialModeDisabled = 0;
+inline constexpr int32_t kDialModeFirstOnly = 1;
+inline constexpr int32_t kDialModeSecondAfterRetries = 2;
+inline constexpr int32_t kDialModeAlternate = 3;
 
 // The count field of the acknowledge string when any acknowledgement is accepted.
 inline constexpr int32_t kAnyAcknowledgementCount = 0x21;

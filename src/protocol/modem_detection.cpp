@@ -8,6 +8,7 @@
 #include "link/modem_job.h"
 #include "model/text_format.h"
 #include "protocol/command_encoders.h"
+#include "protocol/memory_dump.h"
 #include "res/commands.h"
 #include "res/messages.h"
 
@@ -18,59 +19,12 @@ namespace {
 // Guard time after "+++" and before the microcontroller attentions that follow a version query.
 constexpr int kGuardTimeMs = 1200;
 
-// Where the fields of a memory dump lie (characters from the "M" of "M=").
-constexpr std::size_t kRs485SetupPosition = 34;  // p1 ... p6, two characters each
-constexpr std::size_t kRs485SetupFields = 6;
-constexpr std::size_t kSelfDialWordsPosition = 138;  // w1 ... w3, four characters each
-constexpr std::size_t kSelfDialWords = 3;
-constexpr std::size_t kSelfDialBytesPosition = 150;  // s1 ... s6, two characters each
-constexpr std::size_t kSelfDialBytes = 6;
-constexpr std::size_t kFirmwareMajorPosition = 162;
-constexpr std::size_t kFirmwareMinorPosition = 164;
-
-// The firmware from which the microcontroller keeps its block mode setting across a restore.
+// The firmware from which the self-dial microcontroller keeps its block mode setting across a
+// restore (the port microcontroller's is the one that knows the block byte).
 constexpr int32_t kSelfDialRestoreFirmware = 0x0105;
-constexpr int32_t kRs485RestoreFirmware = 0x0103;
-
-// Bit 6 of the self-dial dial flags: block the COM port.
-constexpr uint32_t kSelfDialBlockComPortBit = 0x40;
 
 // The "X" that ends the self-dial restore is judged by the port microcontroller's reject token.
 constexpr ResponseKind kSelfDialRestoreExit{"", cmd::kReplyPortError};
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return -1;
-}
-
-// The self-dial setup record as the microcontroller holds it: three delays and six bytes.
-struct SelfDialSetupFields {
-  uint32_t words[kSelfDialWords] = {};
-  uint32_t bytes[kSelfDialBytes] = {};
-};
-
-std::string SelfDialSetupString(const SelfDialSetupFields& fields) {
-  std::string text = FormatText(cmd::kSelfDialSetupFormat, fields.words[0], fields.words[1],
-                                fields.words[2], fields.bytes[0], fields.bytes[1], fields.bytes[2],
-                                fields.bytes[3], fields.bytes[4], fields.bytes[5]);
-  AppendChecksum(text, false);
-  return text;
-}
-
-std::string Rs485SetupString(const uint32_t (&fields)[kRs485SetupFields]) {
-  std::string text = FormatText(cmd::kRs485SetupFormat, fields[0], fields[1], fields[2], fields[3],
-                                fields[4], fields[5]);
-  AppendChecksum(text, false);
-  return text;
-}
 
 bool Contains(std::string_view text, std::string_view token) {
   return text.find(token) != std::string_view::npos;
@@ -164,21 +118,15 @@ class DetectionRun {
     if (!dump) {
       return;
     }
-    SelfDialSetupFields fields;
-    for (std::size_t i = 0; i < kSelfDialWords; ++i) {
-      fields.words[i] = dump->Field(kSelfDialWordsPosition + 4 * i, 4);
-    }
-    for (std::size_t i = 0; i < kSelfDialBytes; ++i) {
-      fields.bytes[i] = dump->Field(kSelfDialBytesPosition + 2 * i, 2);
-    }
+    const SelfDialSetupRecord setup = ReadSelfDialSetupRecord(*dump);
     identity_.firmware = dump->Firmware();
     std::string restore;
     if (identity_.firmware >= kSelfDialRestoreFirmware) {
-      restore = SelfDialSetupString(fields);
+      restore = EncodeSelfDialSetupRecord(setup);
     }
-    SelfDialSetupFields unblocked = fields;
-    unblocked.bytes[2] &= ~kSelfDialBlockComPortBit;
-    job_.Send(SelfDialSetupString(unblocked), SelfDialAny, 500, msg::kItemSelfDialSetup);
+    SelfDialSetupRecord unblocked = setup;
+    unblocked.dial_flags &= ~kDialFlagBlockComPort;
+    job_.Send(EncodeSelfDialSetupRecord(unblocked), SelfDialAny, 500, msg::kItemSelfDialSetup);
     job_.Send(cmd::kMicrocontrollerExit, SelfDialAny, 3500, msg::kItemMicrocontrollerExit);
     job_.port().PurgeReceive();
     ReadVersionThroughExchange();
@@ -201,15 +149,12 @@ class DetectionRun {
                                          msg::kItemMicrocontrollerReadback);
     std::string restore;
     if (const std::optional<MemoryDump> dump = MemoryDump::Find(reply)) {
-      uint32_t fields[kRs485SetupFields] = {};
-      for (std::size_t i = 0; i < kRs485SetupFields; ++i) {
-        fields[i] = dump->Field(kRs485SetupPosition + 2 * i, 2);
-      }
+      Rs485Memory setup = ReadRs485Memory(*dump);
       identity_.firmware = dump->Firmware();
-      if (identity_.firmware >= kRs485RestoreFirmware) {
-        restore = Rs485SetupString(fields);
-        fields[kRs485SetupFields - 1] = 0;  // the block byte
-        job_.Send(Rs485SetupString(fields), PortAny, 250, msg::kItemRs485SetupDetection);
+      if (identity_.firmware >= kFirmwareRs485BlockByte) {
+        restore = EncodeRs485Memory(setup);
+        setup.block_byte = 0;
+        job_.Send(EncodeRs485Memory(setup), PortAny, 250, msg::kItemRs485SetupDetection);
       }
       job_.port().PurgeReceive();
       job_.Send(cmd::kMicrocontrollerExit, PortAny, 1500, msg::kItemMicrocontrollerExit);
@@ -288,34 +233,6 @@ class DetectionRun {
 
 }  // namespace
 
-std::optional<MemoryDump> MemoryDump::Find(std::string_view reply) {
-  const std::size_t start = reply.find(cmd::kReplyMemoryMarker);
-  if (start == std::string_view::npos) {
-    return std::nullopt;
-  }
-  return MemoryDump(reply.substr(start));
-}
-
-uint32_t MemoryDump::Field(std::size_t position, std::size_t width) const {
-  if (position > text_.size() || width > text_.size() - position) {
-    return 0;
-  }
-  uint32_t value = 0;
-  for (const char c : text_.substr(position, width)) {
-    const int digit = HexDigit(c);
-    if (digit < 0) {
-      break;
-    }
-    value = value * 16U + static_cast<uint32_t>(digit);
-  }
-  return value;
-}
-
-int32_t MemoryDump::Firmware() const {
-  return static_cast<int32_t>(Field(kFirmwareMajorPosition, 2) * 256U +
-                              Field(kFirmwareMinorPosition, 2));
-}
-
 std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply) {
   if (!Contains(reply, cmd::kVersionMarkV) && !Contains(reply, cmd::kVersionMarkP)) {
     return std::nullopt;
@@ -327,11 +244,6 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
     return msg::kRevision2;
   }
   return msg::kRevision1;
-}
-
-bool DetectModem(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
-                 ModemIdentity& identity) {
-  return RunModemDetection(ui, clock, lines, device, identity).detected;
 }
 
 DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,

@@ -6,33 +6,13 @@
 #include <string_view>
 
 #include "model/modem_model.h"
+#include "protocol/memory_dump.h"
 
 namespace orvant {
 
 class Clock;
 class LineProvider;
 class Ui;
-
-// A microcontroller's memory dump as it arrives in the reply to "M": "M=" followed by the
-// memory bytes as pairs of hexadecimal digits. Positions count characters from the "M" of the
-// first "M=", so position 2 is the first digit of byte 0 and position 2 + 2k that of byte k.
-class MemoryDump {
- public:
-  // The dump in a reply, or nothing when the reply holds no "M=".
-  static std::optional<MemoryDump> Find(std::string_view reply);
-
-  // The field of `width` characters at `position`, read as a hexadecimal number. A field that
-  // does not lie wholly inside the reply (a short dump) counts as 0, so nothing is read past
-  // the reply. A field with a character that is not a hexadecimal digit reads as the digits
-  // before it ("1G" is 1, "G1" is 0): no sign, no blanks, no "0x".
-  uint32_t Field(std::size_t position, std::size_t width) const;
-  // The firmware version held at positions 162 (major) and 164 (minor): major * 256 + minor.
-  int32_t Firmware() const;
-
- private:
-  explicit MemoryDump(std::string_view text) : text_(text) {}
-  std::string_view text_;  // from the "M" of "M=" to the end of the reply
-};
 
 // The revision a version reply ("ATI3") stands for: "Rev 3" when it holds "CX", else "Rev 2"
 // when it holds "P", else "Rev 1"; nothing when it holds neither a "V" nor a "P" (the revision
@@ -44,11 +24,7 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 // the modem's block COM port mode and leased-line mode, and restores the microcontroller's own
 // setup where its firmware allows. Failures are shown to the person as they happen. A modem
 // with the leased-line / advanced 56K chip comes back detected with model 0: the person has to
-// say which of the two it is. Answers whether a modem was detected.
-bool DetectModem(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
-                 ModemIdentity& identity);
-
-// What one detection run came to, for callers that must also know whether it finished.
+// say which of the two it is. Answers how the run went.
 struct DetectionOutcome {
   bool detected = false;  // a modem answered; the identity says which
   // An exchange failed part-way (its message has been shown) and the later steps were
@@ -56,7 +32,6 @@ struct DetectionOutcome {
   // may not be back.
   bool exchange_failed = false;
 };
-// DetectModem, answering how it went.
 DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
                                    ModemIdentity& identity);
 

@@ -10,14 +10,9 @@ namespace orvant {
 
 namespace {
 
-constexpr int32_t kOptionTermination = 0x01;
-constexpr int32_t kOptionBiasing = 0x02;
-// The third field of every setup string.
-constexpr int32_t kSetupConstant = 0x16;
-
 int32_t OptionBits(const Rs485Settings& rs485) {
-  return (rs485.termination != 0 ? kOptionTermination : 0) |
-         (rs485.biasing != 0 ? kOptionBiasing : 0);
+  return (rs485.termination != 0 ? kRs485OptionTermination : 0) |
+         (rs485.biasing != 0 ? kRs485OptionBiasing : 0);
 }
 
 }  // namespace
@@ -35,6 +30,19 @@ int32_t Rs485ModeCode(const std::string& mode) {
   return 0;
 }
 
+std::string Rs485ModeOfCode(int32_t mode_code) {
+  switch (mode_code) {
+    case 0:
+      return res::Text(ids::kRs485ModeDisabled);
+    case 1:
+      return res::Text(ids::kRs485Mode2WireRs485Half);
+    case 2:
+      return res::Text(ids::kRs485Mode4WireRs485Half);
+    default:
+      return res::Text(ids::kRs485Mode4WireRs422Full);
+  }
+}
+
 std::string BuildRs485SetupString(const Rs485Settings& rs485, const ComSettings& com,
                                   const ModemIdentity& identity, bool with_block) {
   const int32_t mode = Rs485ModeCode(rs485.mode);
@@ -44,9 +52,11 @@ std::string BuildRs485SetupString(const Rs485Settings& rs485, const ComSettings&
   std::string text;
   if (identity.firmware >= kFirmwareRs485BlockByte) {
     const int32_t block = with_block && rs485.block_com_port != 0 ? kRs485BlockByte : 0;
-    text = FormatText(cmd::kRs485SetupFormat, mode, options, kSetupConstant, baud, format, block);
+    text =
+        FormatText(cmd::kRs485SetupFormat, mode, options, kRs485SetupConstant, baud, format, block);
   } else {
-    text = FormatText(cmd::kRs485SetupFormatNoBlock, mode, options, kSetupConstant, baud, format);
+    text =
+        FormatText(cmd::kRs485SetupFormatNoBlock, mode, options, kRs485SetupConstant, baud, format);
   }
   AppendChecksum(text, false);
   return text;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <numeric>
 
+#include "model/text_tools.h"
 #include "protocol/command_encoders.h"
 #include "protocol/rs485_setup_string.h"
 
@@ -38,10 +39,6 @@ bool IsUpperHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-int HexValue(char c) {
-  return c <= '9' ? c - '0' : c - 'A' + 10;
-}
-
 // The field bytes without their checksum, when the checksum byte at the end is right.
 bool ChecksumMatches(const std::vector<uint8_t>& bytes) {
   if (bytes.size() < 2) {
@@ -62,7 +59,8 @@ std::vector<uint8_t> DecodeHexFields(std::string_view fields) {
     if (!IsUpperHexDigit(fields[i]) || !IsUpperHexDigit(fields[i + 1])) {
       return {};
     }
-    bytes.push_back(static_cast<uint8_t>(HexValue(fields[i]) * 16 + HexValue(fields[i + 1])));
+    bytes.push_back(
+        static_cast<uint8_t>(HexDigitValue(fields[i]) * 16 + HexDigitValue(fields[i + 1])));
   }
   return bytes;
 }

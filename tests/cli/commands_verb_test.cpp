@@ -115,6 +115,42 @@ TEST_F(CommandsVerbTest, PrintsTheSettingsAsThePagesTidyThem) {
   EXPECT_NE(run.out.find("speed\tAT+MS=V34,0,9600,9600\\r\\n\n"), std::string::npos) << run.out;
 }
 
+// A file the pages' checks refuse is never written, so it has no commands to show: the rings
+// of 0 would otherwise print as "S0=1" and a self-dial number on a revision 3 modem is too long.
+TEST_F(CommandsVerbTest, AFileThatFailsItsChecksPrintsItsProblemsAndNoCommands) {
+  struct Case {
+    std::string name;
+    std::string file;
+    std::vector<std::string> options;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"rings",
+       "[Modem Settings]\r\nModem Type=ORVANT-1 (Industrial Modem)\r\nAnswer Rings=0\r\n",
+       {},
+       "Rings must be between 1 and 255."},
+      {"continuous connection on an old firmware",
+       kSelfDialFile + std::string("Continuous Connection=TRUE\r\n"),
+       {"--firmware", "1.04"},
+       "Continuous Connect mode requires firmware"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = temp_ / "refused.qmx";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+    std::vector<std::string> args = {"commands", path};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome run = RunCli(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("The following errors were found:", 0), 0U) << run.err;
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("orvant-cli commands: the configuration failed its checks"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
 TEST_F(CommandsVerbTest, MissingFileFailsWithAMessage) {
   const std::string missing = temp_ / "nowhere.qmx";
   const Outcome run = RunCli({"commands", missing});

@@ -302,8 +302,8 @@ TEST_F(ModemJobTest, PortFailingMidJobShowsOneMessageAndStopsTheChain) {
 class SheetModemJobTest : public testing::SheetFixture {};
 
 TEST_F(SheetModemJobTest, SheetHandsOutJobsOnItsOwnLinesAndUi) {
-  ModemJob job = sheet.OpenModemJob(ConfigFromComSettings(sheet.com.current),
-                                    "Writing Modem Configuration", 7);
+  ModemJob job(sheet.Services(), ConfigFromComSettings(sheet.com.current),
+               "Writing Modem Configuration", 7);
   EXPECT_FALSE(job.IsOpen());  // the fixture's machine has no serial devices
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{res::Text(ids::kMsgTimeoutOpeningPort)});
 }

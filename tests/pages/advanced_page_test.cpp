@@ -6,6 +6,7 @@
 
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
+#include "protocol/modem_writes.h"
 #include "support/simulated_sheet.h"
 
 namespace orvant {
@@ -169,7 +170,7 @@ TEST_F(AdvancedPageTest, WritingANewPasswordMakesItTheCurrentOneForLaterWrites) 
   // A later model-5 write unlocks the modem with the new password.
   modem->modem.PowerCycle(modem->clock.NowMs());  // locked again
   modem->modem.ClearLog();
-  EXPECT_TRUE(page().WriteCallbackSecurityPass());
+  EXPECT_TRUE(WriteCallbackSecurityPass(sheet().Services(), SheetWritePlan(sheet())));
   EXPECT_EQ(modem->SentBytes()[1], "AT#SNEWPASS1\r\n");
 }
 
@@ -286,7 +287,7 @@ TEST_F(AdvancedPageTest, TheCallbackSecurityPassUnlocksSetsCallbackAndBlockAndSa
     Reset();
     current() = c.settings;
     sheet().com.current.baud_rate = c.baud;
-    EXPECT_TRUE(page().WriteCallbackSecurityPass());
+    EXPECT_TRUE(WriteCallbackSecurityPass(sheet().Services(), SheetWritePlan(sheet())));
     EXPECT_EQ(modem->Sent(), c.sent) << c.baud;
     EXPECT_TRUE(modem->ui.Messages().empty());
     EXPECT_EQ(modem->modem.chip().StoredSetting("%DC"), c.settings.block_com_port);

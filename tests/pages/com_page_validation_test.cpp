@@ -3,6 +3,7 @@
 #include "model/com_settings.h"
 #include "model/modem_model.h"
 #include "pages/com_page.h"
+#include "protocol/configuration_rules.h"
 
 namespace orvant {
 namespace {

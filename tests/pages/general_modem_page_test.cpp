@@ -6,6 +6,7 @@
 
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
+#include "protocol/modem_writes.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
 
@@ -432,7 +433,7 @@ TEST_F(ModemWriteSequenceTest, LeasedLineAnd56kWritesAddTheSerialRateStep) {
     auto modem = Modem(model);
     const CommandSlots& slots = modem->sheet.command_slots;
     ASSERT_FALSE(slots.serial_rate.empty());
-    EXPECT_TRUE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
+    EXPECT_TRUE(WriteModemAtCommands(modem->sheet.Services(), SheetWritePlan(modem->sheet), false));
     EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200},
                                                        {"AT&F0W0\r\n", 1000},
                                                        {slots.setup, 750},
@@ -448,7 +449,7 @@ TEST_F(ModemWriteSequenceTest, LeasedLineAnd56kWritesAddTheSerialRateStep) {
 
 TEST_F(ModemWriteSequenceTest, AboveNineThousandSixHundredBaudEveryAtStepWaitsFortyMsLonger) {
   auto modem = Modem(GeneralPurpose, "19200");
-  EXPECT_TRUE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
+  EXPECT_TRUE(WriteModemAtCommands(modem->sheet.Services(), SheetWritePlan(modem->sheet), false));
   const std::vector<SentCommand> sent = modem->Sent();
   ASSERT_EQ(sent.size(), 8u);
   EXPECT_EQ(sent[0].settle_ms, 1200);
@@ -460,7 +461,7 @@ TEST_F(ModemWriteSequenceTest, AboveNineThousandSixHundredBaudEveryAtStepWaitsFo
 
 TEST_F(ModemWriteSequenceTest, ProfileOnlySendsTheAttentionAndTheSaveProfileCommand) {
   auto modem = Modem(SelfDialing);
-  EXPECT_TRUE(modem->sheet.general_modem_page.WriteModemConfiguration(true));
+  EXPECT_TRUE(WriteModemAtCommands(modem->sheet.Services(), SheetWritePlan(modem->sheet), true));
   EXPECT_EQ(modem->Sent(), (std::vector<SentCommand>{{"+++", 1200}, {"AT&W0\r\n", 750}}));
   const std::vector<std::string>& progress = modem->ui.progress_log;
   EXPECT_NE(std::find(progress.begin(), progress.end(), "progress:0/2/0"), progress.end());
@@ -471,7 +472,7 @@ TEST_F(ModemWriteSequenceTest, AFailingStepShowsOneMessageAndSkipsTheRestAndTheF
   faults.commands.push_back({FaultKind::Error, "AT+MS", 0, -1});
   auto modem = Modem(GeneralPurpose, "9600", faults);
   const std::string speed = modem->sheet.command_slots.speed;
-  EXPECT_FALSE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
+  EXPECT_FALSE(WriteModemAtCommands(modem->sheet.Services(), SheetWritePlan(modem->sheet), false));
   const std::vector<std::string> sent = modem->SentBytes();
   ASSERT_EQ(sent.size(), 6u);
   EXPECT_EQ(sent.back(), speed);
@@ -489,7 +490,7 @@ TEST_F(ModemWriteSequenceTest, AFailingStepShowsOneMessageAndSkipsTheRestAndTheF
 TEST_F(ModemWriteSequenceTest, APortThatCannotBeOpenedSendsNothing) {
   auto modem = Modem(GeneralPurpose);
   modem->lines.SetHeldByOtherProgram(true);
-  EXPECT_FALSE(modem->sheet.general_modem_page.WriteModemConfiguration(false));
+  EXPECT_FALSE(WriteModemAtCommands(modem->sheet.Services(), SheetWritePlan(modem->sheet), false));
   EXPECT_TRUE(modem->SentBytes().empty());
   EXPECT_EQ(modem->ui.Messages(),
             (Entries{"ERROR: Timeout opening COM port. Make sure the device exists and is not in "

@@ -6,6 +6,7 @@
 
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
+#include "protocol/modem_writes.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
 
@@ -140,7 +141,7 @@ TEST_F(LeasedLineWriteTest, ThePassSendsTheModeTheBlockSettingAndTheSaveProfileC
     Reset();
     sheet().leased_line.current = c.settings;
     sheet().com.current.baud_rate = c.baud;
-    EXPECT_TRUE(sheet().leased_line_page.WriteLeasedLinePass());
+    EXPECT_TRUE(WriteLeasedLinePass(sheet().Services(), SheetWritePlan(sheet())));
     EXPECT_EQ(modem->Sent(), c.sent) << c.baud;
     EXPECT_TRUE(modem->ui.Messages().empty());
     EXPECT_EQ(modem->modem.chip().StoredSetting("&L"), c.settings.leased_line_mode);
@@ -151,7 +152,7 @@ TEST_F(LeasedLineWriteTest, ThePassSendsTheModeTheBlockSettingAndTheSaveProfileC
 TEST_F(LeasedLineWriteTest, RestoredFactoryValuesWriteDialupWithoutBlocking) {
   sheet().leased_line.current = {1, kLeasedLineMasterMode};
   sheet().leased_line_page.OnRestoreLeasedLineDefaults();
-  EXPECT_TRUE(sheet().leased_line_page.WriteLeasedLinePass());
+  EXPECT_TRUE(WriteLeasedLinePass(sheet().Services(), SheetWritePlan(sheet())));
   EXPECT_EQ(modem->SentBytes(), (Texts{"+++", "AT&L0\r\n", "AT%DC0\r\n", "AT&W0\r\n"}));
 }
 
@@ -167,7 +168,7 @@ TEST_F(LeasedLineWriteTest, EightDataBitsAlwaysGoWithoutParityAndWithOneStopBit)
     sheet().com.current.data_bits = c.data_bits;
     sheet().com.current.parity = c.parity;
     sheet().com.current.stop_bits = c.stop_bits;
-    EXPECT_TRUE(sheet().leased_line_page.WriteLeasedLinePass());
+    EXPECT_TRUE(WriteLeasedLinePass(sheet().Services(), SheetWritePlan(sheet())));
     // The device keeps the settings of its last open.
     std::unique_ptr<SerialLine> line = modem->lines.OpenLine(0);
     ASSERT_NE(line, nullptr);
@@ -182,7 +183,7 @@ TEST_F(LeasedLineWriteTest, AnErrorToTheAttentionStopsThePassBeforeAnyAtCommand)
   SimulatedFaults faults;
   faults.commands.push_back({FaultKind::Error, "+++", 0, -1});
   Reset(faults);
-  EXPECT_FALSE(sheet().leased_line_page.WriteLeasedLinePass());
+  EXPECT_FALSE(WriteLeasedLinePass(sheet().Services(), SheetWritePlan(sheet())));
   EXPECT_EQ(modem->SentBytes(), (Texts{"+++"}));
   ASSERT_EQ(modem->ui.Messages().size(), 1u);
   EXPECT_EQ(modem->ui.Messages()[0].rfind(

@@ -10,6 +10,8 @@
 
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
+#include "protocol/modem_writes.h"
+#include "protocol/read_backs.h"
 #include "protocol/rs485_setup_string.h"
 #include "res/messages.h"
 #include "support/sheet_fixture.h"
@@ -194,14 +196,14 @@ class Rs485JobTest : public ::testing::Test {
 };
 
 TEST_F(Rs485JobTest, TheFirstPassSendsTheSetupWithoutBlockAndLeavesWithX) {
-  ASSERT_TRUE(page().WriteRs485PortPass(false));
+  ASSERT_TRUE(WriteRs485PortPass(sim.sheet.Services(), SheetWritePlan(sim.sheet), false));
   EXPECT_EQ(sim.Sent(), Join({kAttention, {{"C0101160200001A", 500}, {"X", 2500}}}));
   EXPECT_EQ(memory()[16], 1);
   EXPECT_EQ(memory()[21], 0);
 }
 
 TEST_F(Rs485JobTest, TheFinalPassSendsTheSetupWithBlockAndResets) {
-  ASSERT_TRUE(page().WriteRs485PortPass(true));
+  ASSERT_TRUE(WriteRs485PortPass(sim.sheet.Services(), SheetWritePlan(sim.sheet), true));
   EXPECT_EQ(sim.Sent(), Join({kAttention, {{"C01011602000B25", 500}, {"R", 2500}}}));
   EXPECT_EQ(memory()[21], 0x0B);
 }
@@ -212,7 +214,7 @@ TEST_F(Rs485JobTest, AModemWithOldFirmwareGetsTheFiveFieldString) {
   old.sheet.identity.firmware = 0x0102;
   old.sheet.rs485.current = {1, 0, kTwoWire, 1};
   BuildCommandStrings(old.sheet);
-  ASSERT_TRUE(old.sheet.rs485_page.WriteRs485PortPass(true));
+  ASSERT_TRUE(WriteRs485PortPass(old.sheet.Services(), SheetWritePlan(old.sheet), true));
   EXPECT_EQ(old.SentBytes()[4], "C01011602001A");
 }
 
@@ -250,7 +252,7 @@ TEST_F(Rs485JobTest, ReadBackTakesTheSettingsAndTheComCodesButNoFlags) {
   sim.sheet.com.current.parity = "Odd";
   sim.sheet.rs485.current = {0, 1, kFourWire, 1};
   BuildCommandStrings(sim.sheet);
-  ASSERT_TRUE(page().WriteRs485PortPass(true));
+  ASSERT_TRUE(WriteRs485PortPass(sim.sheet.Services(), SheetWritePlan(sim.sheet), true));
   sim.sheet.rs485.current = Rs485Settings{};
   sim.sheet.com.current = ComSettings{};
   sim.sheet.rs485.saved = 0;
@@ -290,7 +292,7 @@ TEST_F(Rs485JobTest, ReadBackOfSingleOptionBitsAndAPartialBlockByte) {
     std::string setup = c.setup;
     AppendChecksum(setup, false);
     fresh.sheet.command_slots.rs485_setup_final_pass = setup;
-    ASSERT_TRUE(fresh.sheet.rs485_page.WriteRs485PortPass(true));
+    ASSERT_TRUE(WriteRs485PortPass(fresh.sheet.Services(), SheetWritePlan(fresh.sheet), true));
     ASSERT_TRUE(fresh.sheet.rs485_page.ReadBackRs485Parameters());
     EXPECT_EQ(fresh.sheet.rs485.current, c.expected);
   }

@@ -13,6 +13,9 @@
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
 #include "protocol/command_encoders.h"
+#include "protocol/configuration_rules.h"
+#include "protocol/modem_writes.h"
+#include "protocol/read_backs.h"
 #include "res/messages.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
@@ -26,6 +29,30 @@ using testing::ScriptedLines;
 using testing::ScriptedModem;
 using testing::SentCommand;
 using testing::SimulatedSheet;
+
+// One step of the self-dial read-back on a sheet's settings, taken back into the sheet as the
+// page's read-back does.
+int32_t ReadSelfDialStep(
+    WizardSheet& sheet, const std::function<int32_t(const JobServices&, SelfDialReadBack&)>& step) {
+  SelfDialReadBack read{sheet.com.current, sheet.self_dial.current, sheet.identity};
+  const int32_t failure = step(sheet.Services(), read);
+  sheet.com.current = read.com;
+  sheet.self_dial.current = read.self_dial;
+  sheet.identity = read.identity;
+  return failure;
+}
+
+int32_t ReadSelfDialPassOf(WizardSheet& sheet, bool first) {
+  return ReadSelfDialStep(sheet, [first](const JobServices& services, SelfDialReadBack& read) {
+    return ReadSelfDialPass(services, read, first);
+  });
+}
+
+int32_t ReadModemInformationOf(WizardSheet& sheet) {
+  return ReadSelfDialStep(sheet, [](const JobServices& services, SelfDialReadBack& read) {
+    return ReadModemInformation(services, read);
+  });
+}
 
 // --- the page model -------------------------------------------------------------------------
 
@@ -489,7 +516,7 @@ TEST(MemoryDumpReadBack, ACutOffDumpIsReportedAndNothingIsTaken) {
     modem.Answer("@", confirmation, 20);
     modem.Answer("M", "M=0014001404B00102\r\n", 20);
     const bool self_dial = std::string(confirmation) == "OKSD";
-    const bool read = self_dial ? sheet.self_dial_page.ReadSelfDialPass(true) == 0
+    const bool read = self_dial ? ReadSelfDialPassOf(sheet, true) == 0
                                 : sheet.rs485_page.ReadBackRs485Parameters();
     EXPECT_FALSE(read);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{std::string(msg::kMemoryDumpIncomplete)});
@@ -564,7 +591,7 @@ class SelfDialJobTest : public ::testing::Test {
 };
 
 TEST_F(SelfDialJobTest, TheFirstPassSendsIdAcknowledgeAndSetupWithoutTheBlockBit) {
-  ASSERT_TRUE(page().WriteSelfDialPass(false));
+  ASSERT_TRUE(WriteSelfDialPass(sim.sheet.Services(), SheetWritePlan(sim.sheet), false));
   EXPECT_EQ(sim.Sent(), Join({kAttention,
                               {{slots().self_dial_id, 500},
                                {slots().self_dial_ack, 500},
@@ -578,7 +605,7 @@ TEST_F(SelfDialJobTest, TheFirstPassSendsIdAcknowledgeAndSetupWithoutTheBlockBit
 }
 
 TEST_F(SelfDialJobTest, TheFinalPassSendsTheSetupWithTheBlockBit) {
-  ASSERT_TRUE(page().WriteSelfDialPass(true));
+  ASSERT_TRUE(WriteSelfDialPass(sim.sheet.Services(), SheetWritePlan(sim.sheet), true));
   EXPECT_EQ(sim.Sent(), Join({kAttention, {{slots().self_dial_setup_blocking, 500}, {"X", 3500}}}));
   EXPECT_NE(microcontroller().Memory()[76] & kDialFlagBlockComPort, 0);
 }
@@ -625,9 +652,9 @@ TEST_F(SelfDialJobTest, AFailingStepShowsOneMessageAndSkipsTheRest) {
 
 TEST_F(SelfDialJobTest, APortHeldByAnotherProgramSendsNothing) {
   sim.lines.SetHeldByOtherProgram(true);
-  EXPECT_FALSE(page().WriteSelfDialPass(false));
-  EXPECT_NE(page().ReadSelfDialPass(true), 0);
-  EXPECT_NE(page().ReadModemInformation(), 0);
+  EXPECT_FALSE(WriteSelfDialPass(sim.sheet.Services(), SheetWritePlan(sim.sheet), false));
+  EXPECT_NE(ReadSelfDialPassOf(sim.sheet, true), 0);
+  EXPECT_NE(ReadModemInformationOf(sim.sheet), 0);
   EXPECT_TRUE(sim.SentBytes().empty());
   const std::string timeout =
       "ERROR: Timeout opening COM port. Make sure the device exists and is not in use.\n\n"
@@ -677,7 +704,7 @@ TEST_F(SelfDialJobTest, ReadBackTakesTheMicrocontrollerSettingsAndTheStoredNumbe
 TEST_F(SelfDialJobTest, TheModemInformationFollowsTheRevisionRule) {
   SimulatedSheet rev3({SelfDialing, "Rev 3", 0x0106});
   rev3.sheet.identity.revision = "Unknown";
-  EXPECT_EQ(rev3.sheet.self_dial_page.ReadModemInformation(), 0);
+  EXPECT_EQ(ReadModemInformationOf(rev3.sheet), 0);
   EXPECT_EQ(rev3.sheet.identity.revision, "Rev 3");
   // The modem's stored numbers are empty: the line "0= 1=" empties the page's numbers.
   EXPECT_EQ(rev3.sheet.self_dial.current.first_phone_number, "");

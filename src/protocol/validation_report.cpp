@@ -1,4 +1,4 @@
-#include "pages/validation_report.h"
+#include "protocol/validation_report.h"
 
 #include <algorithm>
 #include <string>
