@@ -12,10 +12,12 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 #include "wizard/wizard_sheet.h"
 
 namespace orvant::cli {
@@ -95,8 +97,14 @@ int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, P
     result.port.port_index = static_cast<uint8_t>(sheet.com.current.device);
   }
   const std::string port = PortNameForMessages(sheet.com.current.device, options.port.device);
-  const JobDetection detection = DetectForJob(sheet, ui);
+  std::string open_failure;
+  const JobDetection detection = DetectForJob(sheet, ui, &open_failure);
   result.identity = sheet.identity;
+  if (detection == JobDetection::PortNotOpened) {
+    result.result = PortNotOpenedResult(open_failure) + "; nothing was saved";
+    result.told = true;
+    return 1;
+  }
   if (detection == JobDetection::NotDetected) {
     result.result = "no modem was detected on " + port + "; nothing was saved";
     return 1;
@@ -177,9 +185,9 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.out << out << "\n";
   }
   if (!result.ok && !result.told) {
-    io.err << "orvant-cli read-back: " << result.result << "\n";
+    io.err << "orvant-cli read-back: " << VisibleText(result.result) << "\n";
   }
-  return status;
+  return FinishOutput("read-back", io) != 0 ? 1 : status;
 }
 
 }  // namespace orvant::cli

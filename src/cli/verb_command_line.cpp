@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "model/visible_bytes.h"
+
 namespace orvant::cli {
 
 namespace {
@@ -65,6 +67,11 @@ void VerbCommandLine::AddValueOption(const std::string& name, std::optional<std:
 }
 
 std::string VerbCommandLine::Parse(const std::vector<std::string>& args) {
+  // The mistake may quote an argument: its control bytes are shown, not sent to the terminal.
+  return VisibleText(ParseArguments(args), TextKind::Name);
+}
+
+std::string VerbCommandLine::ParseArguments(const std::vector<std::string>& args) {
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

@@ -58,6 +58,7 @@ class VerbCommandLine {
   const std::string& file() const { return file_; }
 
  private:
+  std::string ParseArguments(const std::vector<std::string>& args);
   std::string CheckParsed();
 
   std::string verb_;

@@ -13,10 +13,12 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 #include "pages/modem_write.h"
 #include "wizard/wizard_sheet.h"
 
@@ -80,9 +82,14 @@ bool SettleAttachedModel(WizardSheet& sheet, const WriteOptions& options,
                          PortResult& result) {
   const std::string port = PortNameForMessages(sheet.com.current.device, port_options.device);
   std::string& problem = result.result;
-  switch (DetectForJob(sheet, ui)) {
+  std::string open_failure;
+  switch (DetectForJob(sheet, ui, &open_failure)) {
     case JobDetection::Detected:
       break;
+    case JobDetection::PortNotOpened:
+      problem = PortNotOpenedResult(open_failure) + "; nothing was written";
+      result.told = true;
+      return false;
     case JobDetection::NotDetected:
       problem = "no modem was detected on " + port + "; nothing was written";
       return false;
@@ -194,9 +201,10 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.out << ConfigurationLoadedText(results.front().identity.model) << "\n";
   }
   if (results.size() == 1 && !results.front().ok && !results.front().told) {
-    io.err << "orvant-cli write: " << results.front().result << "\n";
+    io.err << "orvant-cli write: " << VisibleText(results.front().result) << "\n";
   }
-  return PortRunStatus(results);
+  const int status = PortRunStatus(results);
+  return FinishOutput("write", io) != 0 ? 1 : status;
 }
 
 }  // namespace orvant::cli

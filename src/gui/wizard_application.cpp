@@ -95,7 +95,7 @@ int RunWizardApplication(int argc, char** argv) {
     return 0;
   }
   if (early_command_line.show_version) {
-    std::printf("orvant-wizard %s\n", VersionText().c_str());
+    std::printf("%s\n", ProgramVersionText("orvant-wizard").c_str());
     return 0;
   }
   std::string guard_problem;
