@@ -33,12 +33,12 @@ for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
 
 read -r wall user sys rss_kb <"$work/time"
 bytes=$(wc -c <"$work/out")
-# The echo of each command opens a block (the first after the echo of "+++"); every block must
-# be the same, whole answer.
+# The echo of each command opens a block; every block must be the same, whole answer. What
+# comes before the first (the echo of "+++" and the modem's "OK" to it) is no answer; an "OK"
+# that came late would stand in the first block and make it differ.
 blocks=$(awk '/AT&V$/ { n++ } END { print n + 0 }' "$work/out")
-distinct=$(awk '/AT&V$/ { if (block != "") print block; block = "" }
-                { block = block $0 "|" } END { print block }' "$work/out" | sed 's/^+++//' |
-  sort -u | wc -l)
+distinct=$(awk '/AT&V$/ { if (seen) print block; seen = 1; block = "" }
+                { block = block $0 "|" } END { print block }' "$work/out" | sort -u | wc -l)
 stream=$(awk -v a="$(cat "$work/stream.start")" -v b="$(cat "$work/stream.end")" 'BEGIN { print b - a }')
 rate=$(awk -v b="$bytes" -v w="$stream" 'BEGIN { printf "%.0f", b / w }')
 cpu=$(awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN { printf "%.2f", 100 * (u + s) / w }')

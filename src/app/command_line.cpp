@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <unistd.h>
+
 #include <string_view>
 
 namespace orvant {
@@ -38,6 +40,12 @@ WizardCommandLine ParseWizardCommandLine(int argc, char** argv) {
   }
   if (argc < 2 || argv[1] == nullptr || argv[1] != kSimulateOption) {
     command_line.file = CommandLineFile(argc, argv);
+    // "--versoin" is a mistyped option, not a file to open, unless a file of that name is there.
+    if (argc >= 2 && argv[1] != nullptr && std::string_view(argv[1]).starts_with("--") &&
+        access(command_line.file.c_str(), F_OK) != 0) {
+      command_line.error = "unknown option '" + std::string(argv[1]) +
+                           "' (no file of that name either); try orvant-wizard --help";
+    }
     return command_line;
   }
   const std::string_view model = argc > 2 && argv[2] != nullptr ? argv[2] : "";
@@ -49,6 +57,32 @@ WizardCommandLine ParseWizardCommandLine(int argc, char** argv) {
   // The file follows the option as if the program name stood just before it.
   command_line.file = CommandLineFile(argc - 2, argv + 2);
   return command_line;
+}
+
+bool IsToolkitOption(std::string_view argument) {
+  // Qt's own options, which it takes out of the command line itself (-platform offscreen ...);
+  // it knows them with one dash or two.
+  constexpr std::string_view kToolkitOptions[] = {"platform",      "platformpluginpath",
+                                                  "platformtheme", "plugin",
+                                                  "qmljsdebugger", "qwindowgeometry",
+                                                  "qwindowicon",   "qwindowtitle",
+                                                  "reverse",       "session",
+                                                  "style",         "stylesheet",
+                                                  "widgetcount",   "display",
+                                                  "geometry",      "title",
+                                                  "name",          "nograb",
+                                                  "dograb",        "sync"};
+  if (!argument.starts_with("-")) {
+    return false;
+  }
+  argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+  argument = argument.substr(0, argument.find('='));
+  for (const std::string_view option : kToolkitOptions) {
+    if (argument == option) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string WizardUsage() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvant {
 
@@ -24,8 +25,13 @@ struct WizardCommandLine {
 
 // "--help" ("-h") and "--version" count only as the one argument; "--simulate N" only as the
 // first two arguments, and what follows is the file. Anything else is the file as it stands
-// ("./--help" opens a file of that name).
+// ("./--help" opens a file of that name), except that a first argument beginning with "--"
+// that names no existing file is a mistaken option.
 WizardCommandLine ParseWizardCommandLine(int argc, char** argv);
+
+// Whether the argument is one of the toolkit's own options ("-platform", "--style=fusion"),
+// which the toolkit takes out of the command line before the wizard reads it.
+bool IsToolkitOption(std::string_view argument);
 
 // What "orvant-wizard --help" prints.
 std::string WizardUsage();

@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "cli/commands_verb.h"
 #include "cli/detect_verb.h"
+#include "cli/json_failure.h"
 #include "cli/ports_verb.h"
 #include "cli/read_back_verb.h"
 #include "cli/show_verb.h"
@@ -67,13 +68,17 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return 0;
   }
   if (first == "--version") {
-    out << "orvant-cli " << VersionText() << "\n";
+    out << ProgramVersionText("orvant-cli") << "\n";
     return 0;
   }
   for (const Verb& verb : Verbs()) {
     if (verb.name == first) {
       CliStreams io{in, out, err};
-      return verb.run(std::vector<std::string>(args.begin() + 1, args.end()), io);
+      const std::vector<std::string> verb_args(args.begin() + 1, args.end());
+      if (verb.takes_json && AsksForJson(verb_args)) {
+        return RunWithJsonOnEveryPath(verb, verb_args, io);
+      }
+      return verb.run(verb_args, io);
     }
   }
   err << "orvant-cli: unknown verb or option '" << first << "'\n"

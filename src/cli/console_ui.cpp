@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/verb.h"
+#include "model/visible_bytes.h"
 
 namespace orvant::cli {
 
@@ -33,7 +34,8 @@ class ConsoleProgress : public ProgressWindow {
 
  private:
   void Draw() {
-    err_ << "\r\033[K" << caption_ << ": " << status_ << " " << percent_ << "%" << std::flush;
+    err_ << "\r\033[K" << VisibleText(caption_ + ": " + status_) << " " << percent_ << "%"
+         << std::flush;
   }
 
   std::ostream& err_;
@@ -61,16 +63,18 @@ ConsoleUi ConsoleUi::ForStreams(CliStreams& io) {
   return ConsoleUi(io.in, io.err, ask, progress);
 }
 
+// Messages may name a device, a file or a modem's reply: control bytes in them are shown, not
+// sent to the terminal.
 void ConsoleUi::ShowMessage(const std::string& text) {
-  err_ << text << "\n" << std::flush;
+  err_ << VisibleText(text) << "\n" << std::flush;
 }
 
 void ConsoleUi::ShowError(const std::string& text) {
-  err_ << text << "\n" << std::flush;
+  err_ << VisibleText(text) << "\n" << std::flush;
 }
 
 bool ConsoleUi::AskYesNo(const std::string& title, const std::string& text) {
-  err_ << title << "\n" << text << " [y/n] ";
+  err_ << VisibleText(title) << "\n" << VisibleText(text) << " [y/n] ";
   if (!ask_person_) {
     err_ << "n (no terminal to ask on)\n" << std::flush;
     return false;

@@ -13,11 +13,13 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "link/line_log.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
 #include "model/text_tools.h"
+#include "model/visible_bytes.h"
 #include "protocol/modem_detection.h"
 #include "res/messages.h"
 
@@ -78,14 +80,6 @@ DetectOptions ParseDetectOptions(VerbCommandLine& line, const std::vector<std::s
 
 bool StandardInputIsTerminal(CliStreams& io) {
   return &io.in == &std::cin && isatty(STDIN_FILENO) == 1;
-}
-
-std::string PortText(const PortOptions& port, LineProvider& lines) {
-  std::string text = FormatText(msg::kComPortNameFormat, port.port_index + 1);
-  if (const std::string device = lines.DeviceName(port.port_index); !device.empty()) {
-    text += " (" + device + ")";
-  }
-  return text;
 }
 
 void PrintIdentity(const ModemIdentity& identity, std::ostream& out) {
@@ -152,17 +146,22 @@ void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui
   ModemIdentity identity;
   const DetectionOutcome outcome =
       RunModemDetection(ui, link.clock(), link.lines(), result.port.port_index, identity);
+  if (outcome.port_not_opened) {
+    result.result = PortNotOpenedResult(outcome.open_failure);
+    result.told = true;
+    return;
+  }
   if (outcome.exchange_failed) {
     result.identity = identity;
     result.exchange_failed = true;
-    result.result = "the detection on " + PortText(result.port, link.lines()) +
+    result.result = "the detection on " + PortLabel(result.port) +
                     " did not finish (an exchange with the modem failed): " +
                     std::string(StateAfterFailedDetection(identity)) +
                     "; switch the modem off and on, or run detect again, before using it";
     return;
   }
   if (!outcome.detected) {
-    result.result = "no modem was detected on " + PortText(result.port, link.lines());
+    result.result = "no modem was detected on " + PortLabel(result.port);
     return;
   }
   if (identity.model == NoModel) {
@@ -221,10 +220,11 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
     // What a detection that failed part-way had found is printed too.
     PrintIdentity(results.front().identity, io.out);
   }
-  if (results.size() == 1 && !results.front().ok) {
-    io.err << "orvant-cli detect: " << results.front().result << "\n";
+  if (results.size() == 1 && !results.front().ok && !results.front().told) {
+    io.err << "orvant-cli detect: " << VisibleText(results.front().result) << "\n";
   }
-  return PortRunStatus(results);
+  const int status = PortRunStatus(results);
+  return FinishOutput("detect", io) != 0 ? 1 : status;
 }
 
 }  // namespace orvant::cli

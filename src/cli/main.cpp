@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/json_failure.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
   // the old file kept, instead of the signal ending the program half-way through the save.
   std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && orvant::cli::AsksForJson({args.begin() + 1, args.end()})) {
+    orvant::cli::PrintJsonWhenInterrupted(args.front());
+  }
   return orvant::cli::Run(args, std::cin, std::cout, std::cerr);
 }

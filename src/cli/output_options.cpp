@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/json_failure.h"
 #include "link/line_log.h"
 
 namespace orvant::cli {
@@ -22,7 +23,10 @@ std::unique_ptr<LineLog> OpenLineLog(std::string_view verb, const OutputOptions&
 }
 
 void PrintJson(const nlohmann::json& document, std::ostream& out) {
-  out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  // An interruption now would leave half a document before its own.
+  const HeldInterruptions held;
+  out << text << "\n" << std::flush;
 }
 
 }  // namespace orvant::cli

@@ -1,5 +1,7 @@
 #include "cli/port_options.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <optional>
 
@@ -7,6 +9,7 @@
 #include "link/device_lines.h"
 #include "link/line_log.h"
 #include "link/termios_line.h"
+#include "model/visible_bytes.h"
 
 namespace orvant::cli {
 
@@ -24,6 +27,21 @@ std::optional<uint8_t> ComIndex(const std::string& text) {
     return std::nullopt;
   }
   return static_cast<uint8_t>(number - 1);
+}
+
+// Whether two --port values open the same device: one path and another spelling of it (a
+// relative path, a link such as a /dev/serial/by-id name and its target). Paths that do not
+// lead to anything are told apart by their spelling alone.
+bool SameDevice(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) {
+    return false;
+  }
+  if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) {
+    return a.st_rdev == b.st_rdev;
+  }
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -61,6 +79,12 @@ ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
         parsed.error = PortLabel(parsed.ports[n]) + " is given more than once";
         return parsed;
       }
+      if (!parsed.ports[n].device.empty() &&
+          SameDevice(parsed.ports[earlier].device, parsed.ports[n].device)) {
+        parsed.error = "'" + parsed.ports[earlier].device + "' and '" + parsed.ports[n].device +
+                       "' are the same device; give each modem's port once";
+        return parsed;
+      }
     }
   }
   if (!parsed.ports.empty()) {
@@ -72,6 +96,10 @@ ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
 std::unique_ptr<SerialLine> SingleDeviceLines::OpenLine(uint8_t) {
   last_open_error_.clear();
   return TermiosLine::Open(device_, &last_open_error_);
+}
+
+std::string SingleDeviceLines::NameInMessages(uint8_t) {
+  return VisibleText(device_, TextKind::Name);
 }
 
 VerbLink::VerbLink(const PortOptions& options, LineLog* log) {

@@ -46,7 +46,8 @@ class SingleDeviceLines : public LineProvider {
   std::unique_ptr<SerialLine> OpenLine(uint8_t port_index) override;
   std::string DeviceName(uint8_t) override { return device_; }
   std::string LastOpenError() override { return last_open_error_; }
-  std::string NameInMessages(uint8_t) override { return device_; }
+  // Control bytes of the name given are shown, not sent, wherever a message names it.
+  std::string NameInMessages(uint8_t) override;
 
  private:
   std::string device_;

@@ -1,6 +1,9 @@
 #include "cli/port_runs.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <iostream>
 #include <ostream>
@@ -8,6 +11,7 @@
 #include "cli/console_ui.h"
 #include "link/port_jobs.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 #include "protocol/modem_detection.h"
 
 namespace orvant::cli {
@@ -36,11 +40,12 @@ std::string ShortModelName(int32_t model) {
   return model == NoModel ? std::string("-") : FormatText("ORVANT-%d", model);
 }
 
-// "COM3 (/dev/ttyUSB0)" or "/dev/pts/4".
+// "COM3 (/dev/ttyUSB0)" or "/dev/pts/4", control bytes of a device's name shown.
 std::string PortTitle(const PortResult& result) {
   const std::string label = PortLabel(result.port);
-  return result.device.empty() || result.device == label ? label
-                                                         : label + " (" + result.device + ")";
+  return VisibleText(
+      result.device.empty() || result.device == label ? label : label + " (" + result.device + ")",
+      TextKind::Name);
 }
 
 std::string FinishedLine(const PortResult& result) {
@@ -54,8 +59,25 @@ std::string FinishedLine(const PortResult& result) {
   return line + " (" + Seconds(result.elapsed_ms) + ")";
 }
 
+// A port's message with the port before each of its lines ("/dev/ttyUSB1: ERROR: ..."), blank
+// lines left out.
+std::string PortMessageLines(const PortResult& result, const std::string& text) {
+  std::string lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) {
+      lines += VisibleText(PortLabel(result.port), TextKind::Name) + ": " +
+               text.substr(start, end - start) + "\n";
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
 // What the person sees while the ports work: live lines redrawn in place on a terminal, or a
-// line per port as it finishes. Messages of a port are kept for its result.
+// line per port as it finishes. Every message of a port is said as it comes, with its port
+// before it, and kept for the port's result.
 class PortLines : public PortJobListener {
  public:
   PortLines(std::vector<PortResult>& results, std::ostream& err, bool live)
@@ -70,11 +92,12 @@ class PortLines : public PortJobListener {
         break;
       case PortJobEvent::Kind::Message:
         result.messages.push_back(event.text);
+        Say(PortMessageLines(result, event.text));
         break;
       case PortJobEvent::Kind::Finished:
         states_[event.job] = FinishedLine(result);
         if (!live_) {
-          err_ << states_[event.job] << "\n" << std::flush;
+          Say(states_[event.job] + "\n");
         }
         break;
     }
@@ -84,14 +107,32 @@ class PortLines : public PortJobListener {
   }
 
  private:
+  // Lines that stay: on a terminal they take the place of the live lines, which are drawn
+  // again below them.
+  void Say(const std::string& lines) {
+    if (live_ && drawn_) {
+      err_ << "\033[" << states_.size() << "A";
+      drawn_ = false;
+    }
+    std::size_t start = 0;
+    const std::string shown = VisibleText(lines);
+    while (start < shown.size()) {
+      const std::size_t end = shown.find('\n', start);
+      err_ << (live_ ? "\r\033[K" : "") << shown.substr(start, end - start) << "\n";
+      start = end == std::string::npos ? shown.size() : end + 1;
+    }
+    err_ << std::flush;
+  }
+
   void Draw() {
     if (drawn_) {
       err_ << "\033[" << states_.size() << "A";
     }
     for (std::size_t n = 0; n < states_.size(); ++n) {
-      const std::string title = PortLabel(results_[n].port);
+      const std::string title = VisibleText(PortLabel(results_[n].port), TextKind::Name);
       const std::string& state = states_[n];
-      err_ << "\r\033[K" << (state.starts_with(title) ? state : title + "  " + state) << "\n";
+      const std::string shown = VisibleText(state);
+      err_ << "\r\033[K" << (shown.starts_with(title) ? shown : title + "  " + shown) << "\n";
     }
     err_ << std::flush;
     drawn_ = true;
@@ -104,8 +145,17 @@ class PortLines : public PortJobListener {
   bool drawn_ = false;
 };
 
-bool ErrorIsTerminal(CliStreams& io) {
-  return &io.err == &std::cerr && isatty(STDERR_FILENO) == 1;
+// Live lines need a terminal with a row for each port and one for the cursor: a terminal with
+// fewer rows could never show its first ports again.
+bool LiveLinesFit(CliStreams& io, std::size_t port_count) {
+  if (&io.err != &std::cerr || isatty(STDERR_FILENO) != 1) {
+    return false;
+  }
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) {
+    return true;  // a terminal that does not say its size
+  }
+  return port_count < size.ws_row;
 }
 
 }  // namespace
@@ -126,12 +176,28 @@ void PortUi::ShowError(const std::string& text) {
   ui_.ShowError(text);
 }
 
-JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity) {
+JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity,
+                          std::string* open_failure) {
   const int said_before = ui.said_count();
-  if (!RunModemDetection(ui, link.clock(), link.lines(), device, identity).detected) {
+  const DetectionOutcome outcome =
+      RunModemDetection(ui, link.clock(), link.lines(), device, identity);
+  if (outcome.port_not_opened) {
+    *open_failure = outcome.open_failure;
+    return JobDetection::PortNotOpened;
+  }
+  if (!outcome.detected) {
     return JobDetection::NotDetected;
   }
   return ui.said_count() == said_before ? JobDetection::Detected : JobDetection::ExchangeFailed;
+}
+
+std::string PortNotOpenedResult(const std::string& reason) {
+  std::string why = reason;
+  while (!why.empty() && (why.back() == '.' || why.back() == '\n')) {
+    why.pop_back();
+  }
+  return why.empty() ? std::string("the port could not be opened")
+                     : "the port could not be opened: " + why;
 }
 
 std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLog* log,
@@ -149,7 +215,7 @@ std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLo
   for (PortResult& result : results) {
     jobs.Add([&work, log, &result](Ui& ui) { RunPortJob(work, log, ui, nullptr, result); });
   }
-  PortLines lines(results, io.err, ErrorIsTerminal(io));
+  PortLines lines(results, io.err, LiveLinesFit(io, results.size()));
   jobs.Run(lines);
   return results;
 }
@@ -164,9 +230,10 @@ void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out)
   const auto row = [&](const std::string& port, const std::string& model,
                        const std::string& revision, const std::string& firmware,
                        const std::string& outcome, const std::string& time) {
-    out << FormatText("%-*s  %-8s  %-13s  %-8s  %-*s  %s", static_cast<int>(port_width),
-                      port.c_str(), model.c_str(), revision.c_str(), firmware.c_str(),
-                      static_cast<int>(result_width), outcome.c_str(), time.c_str())
+    out << VisibleText(FormatText("%-*s  %-8s  %-13s  %-8s  %-*s  %s", static_cast<int>(port_width),
+                                  port.c_str(), model.c_str(), revision.c_str(), firmware.c_str(),
+                                  static_cast<int>(result_width), outcome.c_str(), time.c_str()),
+                       TextKind::Name)
         << "\n";
   };
   row("PORT", "MODEL", "REVISION", "FIRMWARE", "RESULT", "TIME");

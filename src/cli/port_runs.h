@@ -76,9 +76,16 @@ enum class JobDetection {
   // An exchange failed after the model was known: its message has been shown, and the job
   // does nothing more.
   ExchangeFailed,
+  // The port could not be opened: *open_failure says why when the system did.
+  PortNotOpened,
 };
 // Detects the modem on the device (0 = COM1 ...) into identity, through the port's Ui and link.
-JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity);
+JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity,
+                          std::string* open_failure);
+
+// The result of a port that could not be opened: "the port could not be opened: REASON" (the
+// job's message has said so: the verb adds none of its own).
+std::string PortNotOpenedResult(const std::string& reason);
 
 // Runs the work on every port. One port runs here with the console (messages on standard
 // error, questions on a terminal). Several ports run at the same time, a thread each: on a

@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "cli/output_options.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "link/device_lines.h"
 #include "link/serial_device_facts.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 
 namespace orvant::cli {
 
@@ -58,6 +60,12 @@ nlohmann::json DeviceJson(const SerialDeviceFacts& facts) {
           {"modem_manager", OrNull(ModemManagerText(facts.modem_manager))}};
 }
 
+// Names from the system and from devices (a process that holds a port, a USB product string)
+// may hold control bytes: they are shown, never sent to the terminal.
+std::string Shown(const std::string& line) {
+  return VisibleText(line, TextKind::Name);
+}
+
 void PrintText(const std::vector<PortRow>& rows, const std::vector<SerialDeviceFacts>& devices,
                std::ostream& out) {
   std::size_t width = 1;
@@ -66,15 +74,15 @@ void PrintText(const std::vector<PortRow>& rows, const std::vector<SerialDeviceF
   }
   for (const PortRow& row : rows) {
     const std::string device = row.in_use.device.empty() ? "-" : row.in_use.device;
-    out << FormatText("%-5s %-*s  %s", row.port_name.c_str(), static_cast<int>(width),
-                      device.c_str(), row.source_text.c_str())
+    out << Shown(FormatText("%-5s %-*s  %s", row.port_name.c_str(), static_cast<int>(width),
+                            device.c_str(), row.source_text.c_str()))
         << "\n";
   }
   out << "\nSerial devices:" << (devices.empty() ? " none found" : "") << "\n";
   for (const SerialDeviceFacts& facts : devices) {
-    out << facts.device << "\n";
+    out << Shown(facts.device) << "\n";
     for (const std::string& line : DeviceFactLines(facts)) {
-      out << "    " << line << "\n";
+      out << "    " << Shown(line) << "\n";
     }
   }
 }
@@ -101,7 +109,7 @@ int RunPortsVerb(const std::vector<std::string>& args, CliStreams& io) {
   const std::vector<SerialDeviceFacts> devices = DescribeSerialDevices(in_use);
   if (!output.json) {
     PrintText(rows, devices, io.out);
-    return 0;
+    return FinishOutput("ports", io);
   }
   nlohmann::json com_ports = nlohmann::json::array();
   for (const PortRow& row : rows) {
@@ -115,7 +123,7 @@ int RunPortsVerb(const std::vector<std::string>& args, CliStreams& io) {
     device_list.push_back(DeviceJson(facts));
   }
   PrintJson({{"verb", "ports"}, {"com_ports", com_ports}, {"devices", device_list}}, io.out);
-  return 0;
+  return FinishOutput("ports", io);
 }
 
 }  // namespace orvant::cli

@@ -12,10 +12,12 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 #include "protocol/configuration_rules.h"
 #include "protocol/read_backs.h"
 #include "res/messages.h"
@@ -130,8 +132,14 @@ int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, P
   }
   const std::string port = PortNameForMessages(config.com.device, options.port.device);
   ModemIdentity identity;
-  const JobDetection detection = DetectForJob(ui, link, config.com.device, identity);
+  std::string open_failure;
+  const JobDetection detection = DetectForJob(ui, link, config.com.device, identity, &open_failure);
   result.identity = identity;
+  if (detection == JobDetection::PortNotOpened) {
+    result.result = PortNotOpenedResult(open_failure) + "; nothing was saved";
+    result.told = true;
+    return 1;
+  }
   if (detection == JobDetection::NotDetected) {
     result.result = "no modem was detected on " + port + "; nothing was saved";
     return 1;
@@ -212,9 +220,9 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.out << out << "\n";
   }
   if (!result.ok && !result.told) {
-    io.err << "orvant-cli read-back: " << result.result << "\n";
+    io.err << "orvant-cli read-back: " << VisibleText(result.result) << "\n";
   }
-  return status;
+  return FinishOutput("read-back", io) != 0 ? 1 : status;
 }
 
 }  // namespace orvant::cli

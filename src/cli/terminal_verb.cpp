@@ -38,8 +38,14 @@ constexpr int kQuietEndMs = 1000;
 // A line that keeps talking after the end of the input is closed all the same after this long.
 constexpr int kLongestEndWaitMs = 3000;
 
-// A modem in data mode takes "+++" as its escape only when nothing follows it for this long.
-constexpr int kEscapeGuardMs = 1000;
+// A modem in data mode takes "+++" as its escape only when nothing follows it for its guard
+// time (one second by default); the "+++" may still sit in the adapter's own buffer when the
+// kernel's queue is empty, so the terminal waits as long as the wizard's jobs do.
+constexpr int kEscapeGuardMs = 1200;
+
+// The modem's lines are printed as they came: only a line without an end that grows this long
+// is printed in parts, so that a modem that never ends its line cannot fill the memory.
+constexpr std::size_t kLongestPrintedLine = 64 * 1024;
 
 constexpr const char* kTerminalUsage =
     "[--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] "
@@ -311,6 +317,7 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   const TextPrinter printed(io, command_line.output().raw);
   LinePrinter printer(io.out, printed);
   session.SetListener(&printer);
+  session.SetLongestLine(kLongestPrintedLine);
 
   ComSettings com = settings.com;
   com.device = options.port.port_index;

@@ -22,6 +22,7 @@ struct Verb {
   std::string_view name;
   std::string_view synopsis;
   int (*run)(const std::vector<std::string>& args, CliStreams& io);
+  bool takes_json = true;  // whether it prints its results as JSON with --json
 };
 
 }  // namespace orvant::cli

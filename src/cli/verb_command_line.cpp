@@ -1,6 +1,10 @@
 #include "cli/verb_command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iterator>
+
+#include "model/visible_bytes.h"
 
 namespace orvant::cli {
 
@@ -65,8 +69,18 @@ void VerbCommandLine::AddValueOption(const std::string& name, std::optional<std:
 }
 
 std::string VerbCommandLine::Parse(const std::vector<std::string>& args) {
+  // The mistake may quote an argument: its control bytes are shown, not sent to the terminal.
+  return VisibleText(ParseArguments(args), TextKind::Name);
+}
+
+std::string VerbCommandLine::ParseArguments(const std::vector<std::string>& args) {
+  // "--" ends the options: every word after it is an argument ("show -- -plant.qmx").
+  const auto end_of_options = std::find(args.begin(), args.end(), "--");
+  if (end_of_options != args.end()) {
+    after_options_.assign(end_of_options + 1, args.end());
+  }
   // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  std::vector<std::string> reversed(std::make_reverse_iterator(end_of_options), args.rend());
   try {
     app_->parse(reversed);
   } catch (const CLI::CallForHelp&) {
@@ -90,6 +104,12 @@ std::string VerbCommandLine::CheckParsed() {
       return "unknown option '" + extra.substr(0, extra.find('=')) + "'";
     }
     return "unexpected argument '" + extra + "'";
+  }
+  for (const std::string& word : after_options_) {
+    if (!takes_file_) {
+      return "unexpected argument '" + word + "'";
+    }
+    files_.push_back(word);
   }
   for (const auto& [name, value] : value_options_) {
     if (*value && (*value)->empty()) {

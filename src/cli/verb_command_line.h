@@ -47,7 +47,8 @@ class VerbCommandLine {
                       const std::string& missing);
 
   // Parses the arguments that follow the verb. Answers "" when they are right, otherwise the
-  // mistake. --help or -h anywhere sets HelpAsked() instead.
+  // mistake. --help or -h anywhere before a "--" sets HelpAsked() instead; every word after
+  // "--" is an argument, not an option.
   std::string Parse(const std::vector<std::string>& args);
 
   bool HelpAsked() const { return help_asked_; }
@@ -58,6 +59,7 @@ class VerbCommandLine {
   const std::string& file() const { return file_; }
 
  private:
+  std::string ParseArguments(const std::vector<std::string>& args);
   std::string CheckParsed();
 
   std::string verb_;
@@ -67,6 +69,7 @@ class VerbCommandLine {
   std::vector<std::string> com_values_;
   std::vector<std::string> port_values_;
   std::vector<std::string> files_;
+  std::vector<std::string> after_options_;  // the words after "--"
   std::optional<std::string> log_;
   // Options whose value must not be empty, with what to say then.
   std::vector<std::pair<std::string, std::string>> missing_texts_;

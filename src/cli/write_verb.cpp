@@ -13,10 +13,12 @@
 #include "cli/output_options.h"
 #include "cli/port_options.h"
 #include "cli/port_runs.h"
+#include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
+#include "model/visible_bytes.h"
 #include "protocol/modem_writes.h"
 #include "protocol/write_plan.h"
 
@@ -79,9 +81,14 @@ bool SettleAttachedModel(const WriteOptions& options, int32_t device, int32_t fi
                          PortUi& ui, VerbLink& link, ModemIdentity& identity, PortResult& result) {
   const std::string port = PortNameForMessages(device, result.port.device);
   std::string& problem = result.result;
-  switch (DetectForJob(ui, link, device, identity)) {
+  std::string open_failure;
+  switch (DetectForJob(ui, link, device, identity, &open_failure)) {
     case JobDetection::Detected:
       break;
+    case JobDetection::PortNotOpened:
+      problem = PortNotOpenedResult(open_failure) + "; nothing was written";
+      result.told = true;
+      return false;
     case JobDetection::NotDetected:
       problem = "no modem was detected on " + port + "; nothing was written";
       return false;
@@ -199,9 +206,10 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     io.out << ConfigurationLoadedText(results.front().identity.model) << "\n";
   }
   if (results.size() == 1 && !results.front().ok && !results.front().told) {
-    io.err << "orvant-cli write: " << results.front().result << "\n";
+    io.err << "orvant-cli write: " << VisibleText(results.front().result) << "\n";
   }
-  return PortRunStatus(results);
+  const int status = PortRunStatus(results);
+  return FinishOutput("write", io) != 0 ? 1 : status;
 }
 
 }  // namespace orvant::cli

@@ -95,8 +95,14 @@ int RunWizardApplication(int argc, char** argv) {
     return 0;
   }
   if (early_command_line.show_version) {
-    std::printf("orvant-wizard %s\n", VersionText().c_str());
+    std::printf("%s\n", ProgramVersionText("orvant-wizard").c_str());
     return 0;
+  }
+  // A mistaken command line is said at once, also by a copy that would hand over to a running
+  // one; the toolkit's own options are read (and taken out) further down.
+  if (!early_command_line.error.empty() && !(argc > 1 && IsToolkitOption(argv[1]))) {
+    std::fprintf(stderr, "orvant-wizard: %s\n", early_command_line.error.c_str());
+    return 2;
   }
   std::string guard_problem;
   auto single_copy = SingleInstance::Acquire(guard_problem);

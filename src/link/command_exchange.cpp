@@ -88,13 +88,16 @@ int32_t CommandExchange::SendCommand(SerialPort& port, std::string_view command,
 std::string CommandExchange::QueryCommand(SerialPort& port, std::string_view command,
                                           ResponseKind kind, int settle_ms,
                                           AccessingModemDialog& progress, int32_t failure,
-                                          std::string_view item) {
+                                          std::string_view item, bool* failed) {
   if (failure != 0) {
     return {};
   }
   port.PurgeReceive();
   progress.SetStatus(StatusLine(msg::kReadingPrefix, item));
   Outcome outcome = Exchange(port, command, kind, settle_ms, progress);
+  if (failed != nullptr) {
+    *failed = outcome.failed;
+  }
   if (outcome.failed) {
     ui_.ShowMessage(FormatText(msg::kQueryFailed, std::string(item).c_str(),
                                Windows1252ToUtf8(command).c_str()));

@@ -58,10 +58,11 @@ class CommandExchange {
                       AccessingModemDialog& progress, int32_t failure, std::string_view item);
   // Empties the receive queue first and answers the reply, also when the check failed (then
   // "ERROR: Problems encountered while sending <item> <command>" has been shown). With a
-  // non-zero failure flag nothing happens and the answer is empty.
+  // non-zero failure flag nothing happens and the answer is empty. With failed, it is set
+  // when the check failed.
   std::string QueryCommand(SerialPort& port, std::string_view command, ResponseKind kind,
                            int settle_ms, AccessingModemDialog& progress, int32_t failure,
-                           std::string_view item);
+                           std::string_view item, bool* failed = nullptr);
   // Everything the receive queue holds now, up to the first NUL byte. A line error loses the
   // bytes of that read (the answer is then empty).
   static std::string ReadPending(SerialPort& port);

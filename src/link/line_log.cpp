@@ -71,7 +71,7 @@ void LineLog::Record(std::string_view device, char direction, std::string_view b
   }
   std::string line = TimeOfDay();
   line += ' ';
-  line += device;
+  line += VisibleBytes(device, kLineLogForm);
   line += ' ';
   line += direction;
   line += ' ';
@@ -82,9 +82,9 @@ void LineLog::Record(std::string_view device, char direction, std::string_view b
 void LineLog::Note(std::string_view device, std::string_view text) {
   std::string line = TimeOfDay();
   line += ' ';
-  line += device;
+  line += VisibleBytes(device, kLineLogForm);
   line += " # ";
-  line += text;
+  line += VisibleBytes(text, kLineLogForm);
   WriteLine(line);
 }
 

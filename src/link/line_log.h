@@ -88,6 +88,9 @@ class LoggedLines : public LineProvider {
   std::unique_ptr<SerialLine> OpenLine(uint8_t port_index) override;
   std::string DeviceName(uint8_t port_index) override { return lines_.DeviceName(port_index); }
   std::string LastOpenError() override { return lines_.LastOpenError(); }
+  std::string NameInMessages(uint8_t port_index) override {
+    return lines_.NameInMessages(port_index);
+  }
 
  private:
   LineProvider& lines_;

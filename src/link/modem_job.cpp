@@ -10,6 +10,7 @@ ModemJob::ModemJob(Ui& ui, Clock& clock, LineProvider& lines, const SerialPortCo
   SerialPortError error;
   if (!port_.Open(config, &error)) {
     ui.ShowMessage(error.OpenFailureMessage());
+    open_failure_ = error.detail();
     failure_ = 1;
     return;
   }
@@ -43,7 +44,11 @@ std::string ModemJob::Query(std::string_view command, ResponseKind kind, int set
   if (!IsOpen()) {
     return {};
   }
-  return exchange_.QueryCommand(port_, command, kind, settle_ms, *progress_, failure_, item);
+  bool failed = false;
+  std::string reply =
+      exchange_.QueryCommand(port_, command, kind, settle_ms, *progress_, failure_, item, &failed);
+  query_failed_ = query_failed_ || failed;
+  return reply;
 }
 
 }  // namespace orvant

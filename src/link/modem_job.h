@@ -58,6 +58,13 @@ class ModemJob {
   std::string Query(std::string_view command, ResponseKind kind, int settle_ms,
                     std::string_view item);
 
+  // Whether a query's reply failed its check (the chain itself goes on: the caller judges the
+  // reply), and whether any did in this job.
+  bool AnyQueryFailed() const { return query_failed_; }
+  // Why the port could not be opened ("Permission denied on /dev/ttyS0 ..."), or "" when it
+  // was opened or the system gave no reason.
+  const std::string& OpenFailure() const { return open_failure_; }
+
   // 1 from the start when the port could not be opened.
   int32_t failure() const { return failure_; }
   // For jobs that judge a reply themselves: marks the chain failed (or not).
@@ -72,6 +79,8 @@ class ModemJob {
   SerialPort port_;
   std::optional<AccessingModemDialog> progress_;
   int32_t failure_ = 0;
+  bool query_failed_ = false;
+  std::string open_failure_;
 };
 
 }  // namespace orvant

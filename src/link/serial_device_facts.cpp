@@ -27,10 +27,15 @@ std::string BaseName(const std::string& path) {
 }
 
 // The first line of a small sysfs or proc file, without its line end; "" when unreadable.
+// The first line of a small file of the system (a sysfs attribute, a process name, a lock file),
+// read no further than such a file can hold: a lock file of any size costs no more.
 std::string FirstLine(const fs::path& path) {
-  std::ifstream file(path);
-  std::string line;
-  std::getline(file, line);
+  constexpr std::size_t kLongestFactFile = 4096;  // a sysfs attribute fills at most a page
+  std::ifstream file(path, std::ios::binary);
+  std::string line(kLongestFactFile, '\0');
+  file.read(line.data(), static_cast<std::streamsize>(line.size()));
+  line.resize(static_cast<std::size_t>(file.gcount()));
+  line.resize(std::min(line.find('\n'), line.size()));
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) {
     line.pop_back();
   }

@@ -182,7 +182,7 @@ void TerminalSession::TakeCharacter(char character) {
     return;
   }
   received_.text += character;
-  if (received_.text.size() > kTerminalLongestLine) {
+  if (received_.text.size() > longest_line_) {
     AppendLine();
   }
 }

@@ -54,6 +54,9 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   void SetListener(TerminalListener* listener) { listener_ = listener; }
+  // A line without a line end longer than this is cut there and the next one begins
+  // (kTerminalLongestLine, the width of the terminal window, unless set).
+  void SetLongestLine(std::size_t longest) { longest_line_ = longest; }
 
   // Opens the port and puts the modem into command mode ("+++"). False when the terminal must
   // close again: the person has been told why.
@@ -95,6 +98,7 @@ class TerminalSession {
   TerminalLineBuffer& received_;
   SerialPort port_;
   TerminalListener* listener_ = nullptr;
+  std::size_t longest_line_ = kTerminalLongestLine;
   std::vector<std::string> commands_;
   std::size_t predefined_count_ = 0;
   std::deque<std::string> lines_;

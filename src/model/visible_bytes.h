@@ -21,6 +21,15 @@ struct ByteForm {
 // they are; `form` changes backslashes and the code page's upper half.
 std::string VisibleBytes(std::string_view bytes, ByteForm form = {});
 
+// Text from the system or from outside the program (UTF-8: a device path, a process name, a USB
+// product string, a message naming them) as a person's terminal may be given it: well-formed
+// UTF-8 characters that print stay as they are, and so do line feeds unless it is a name, which
+// must stay on one line (then \n); every other control byte (escape, carriage return, C1
+// controls) and every byte that is not part of a well-formed character is shown as \xHH, as
+// VisibleBytes shows it.
+enum class TextKind { Lines, Name };
+std::string VisibleText(std::string_view text, TextKind kind = TextKind::Lines);
+
 // The form of the byte logs of the line (orvant-cli --log and the simulated modem's log), so
 // that both read alike.
 inline constexpr ByteForm kLineLogForm{.escape_backslash = true};

@@ -251,11 +251,17 @@ DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, in
   identity = ModemIdentity{};
   ModemJob job(ui, clock, lines, MicrocontrollerConfig(device), msg::kJobDetectingModemType, 4);
   if (!job.IsOpen()) {
-    return {};
+    DetectionOutcome outcome;
+    outcome.port_not_opened = true;
+    outcome.open_failure = job.OpenFailure();
+    return outcome;
   }
   DetectionRun(ui, clock, job, identity).Run();
   job.Close();
-  return {identity.detected != 0, !job.Succeeded()};
+  DetectionOutcome outcome;
+  outcome.detected = identity.detected != 0;
+  outcome.exchange_failed = !job.Succeeded() || job.AnyQueryFailed();
+  return outcome;
 }
 
 }  // namespace orvant

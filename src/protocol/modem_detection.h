@@ -27,10 +27,13 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 // say which of the two it is. Answers how the run went.
 struct DetectionOutcome {
   bool detected = false;  // a modem answered; the identity says which
-  // An exchange failed part-way (its message has been shown) and the later steps were
-  // skipped: a microcontroller may still be listening, or a mode switched off for the wizard
-  // may not be back.
+  // An exchange failed part-way, a send or a query whose reply failed its check (its message
+  // has been shown): a microcontroller may still be listening, or a mode switched off for the
+  // wizard may not be back.
   bool exchange_failed = false;
+  // The port could not be opened (its message has been shown); nothing was sent.
+  bool port_not_opened = false;
+  std::string open_failure;  // why, when the system said ("Permission denied on ..."), or ""
 };
 DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
                                    ModemIdentity& identity);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/clock.h"
+#include "app/version.h"
 #include "sim/pty_server.h"
 #include "sim/sim_options.h"
 
@@ -78,6 +79,10 @@ void RemoveLink(const std::string& link, const std::string& target) {
 int main(int argc, char** argv) {
   using namespace orvant;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args.front() == "--version") {
+    std::printf("%s\n", ProgramVersionText("orvant-modem-sim").c_str());
+    return 0;
+  }
   ParsedSimOptions parsed = ParseSimOptions(args);
   if (parsed.options.show_help) {
     std::fputs(SimUsage().c_str(), stdout);

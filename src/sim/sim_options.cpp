@@ -153,6 +153,7 @@ std::string SimUsage() {
   return "Usage: orvant-modem-sim --model N [--revision \"Rev 2\"] [--firmware 1.06]\n"
          "                        [--link PATH] [--log FILE] [--fault FAULT]...\n"
          "                        [--until-stdin-closes]\n"
+         "       orvant-modem-sim --help | --version\n"
          "\n"
          "Serves one simulated ORVANT modem (model 1 to 5) on a pseudo-terminal and prints the\n"
          "terminal's device path. Point the wizard's COM port at it (ORVANT_COM1=PATH).\n"

@@ -102,7 +102,7 @@ TEST(DetectVerbTest, PrintsWhatTheDetectionFound) {
        {"--com", "2"},
        1,
        "",
-       "no modem was detected on COM2"},
+       "COM2 has no device"},
       {"wrong choice",
        {LeasedLine, "Rev 2", 0},
        {"--choose", "dialup"},
@@ -151,6 +151,22 @@ TEST(DetectVerbTest, AFailedExchangeFailsAndSaysWhatStateTheModemMayBeIn) {
        error_to("C"),
        "model 3\nname ORVANT-3 (Modem with RS485 Port)\nrevision Unknown\nfirmware V1.03\n",
        "its RS485/RS422 port microcontroller may still be listening"},
+      // A reply that fails its check counts like a failed send, also where the chain goes on.
+      {"self-dial memory dump refused",
+       {SelfDialing, "Rev 3", 0x0106},
+       error_to("M"),
+       "model 2\nname ORVANT-2 (PLC Self-Dialing Modem)\nrevision Unknown\nfirmware none\n",
+       "its self-dial microcontroller may still be listening"},
+      {"port memory dump refused",
+       {Rs485Port, "Rev 3", 0x0103},
+       error_to("M"),
+       "model 3\nname ORVANT-3 (Modem with RS485 Port)\nrevision Unknown\nfirmware none\n",
+       "its RS485/RS422 port microcontroller may still be listening"},
+      {"version query refused",
+       {SelfDialing, "Rev 3", 0x0106},
+       error_to("ATI3"),
+       "model 2\nname ORVANT-2 (PLC Self-Dialing Modem)\nrevision Unknown\nfirmware V1.06\n",
+       "its self-dial microcontroller may still be listening"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

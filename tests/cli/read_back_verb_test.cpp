@@ -161,12 +161,14 @@ TEST_F(ReadBackVerbTest, SavesNothingWhenItCannotReadBack) {
   }
 }
 
-TEST_F(ReadBackVerbTest, NoModemOnThePortSavesNothing) {
+// A port another program holds is not "no modem": the reason is said, and nothing is saved.
+TEST_F(ReadBackVerbTest, PortHeldByAnotherProgramSavesNothing) {
   Attach({SelfDialing, "Rev 2", 0x0106});
   lines_->SetHeldByOtherProgram(true);
   const std::string file = File("plant.qmx", kSelfDialFile);
   EXPECT_EQ(RunVerb("read-back", {file}), 1);
-  EXPECT_NE(err_.str().find("no modem was detected on COM1"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("another program holds"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("no modem was detected"), std::string::npos) << err_.str();
   EXPECT_EQ(Contents(file), kSelfDialFile);
 }
 

@@ -54,23 +54,24 @@ TEST_F(TerminalVerbTest, ListensUntilTheLineIsQuietForASecondAndPrintsTheUnfinis
   modem.Answer("ATD5551234\r\n", "\r\nCONNECT 9600", 900);
   EXPECT_EQ(RunTerminal("ATD5551234\n"), 0);
   EXPECT_EQ(out.str(), "\nCONNECT 9600\n");
-  // Sent at 1100 ms (the opening pauses and the escape guard time), answered 900 ms later,
+  // Sent at 1300 ms (the opening pauses and the escape guard time), answered 900 ms later,
   // then a quiet second.
-  EXPECT_GE(clock.NowMs(), 1100 + 900 + 1000);
-  EXPECT_LT(clock.NowMs(), 1100 + 900 + 1000 + 2 * kTerminalTickMs);
+  EXPECT_GE(clock.NowMs(), 1300 + 900 + 1000);
+  EXPECT_LT(clock.NowMs(), 1300 + 900 + 1000 + 2 * kTerminalTickMs);
 }
 
 // A modem in data mode takes "+++" as the escape only when the line stays quiet for the guard
-// time after it: the first command waits a second, and what the modem says meanwhile shows.
+// time after it (a second, and the "+++" may still wait in the adapter's buffer): the first
+// command waits 1.2 seconds, and the modem's late "OK" to the escape comes before its answer.
 TEST_F(TerminalVerbTest, TheFirstCommandWaitsTheEscapeGuardTimeAfterThePlusSigns) {
-  modem.Answer("+++", "OK\r\n", 1000);
+  modem.Answer("+++", "OK\r\n", 1100);
   modem.Answer("ATI3\r\n", "V1.06\r\n", 60);
   EXPECT_EQ(RunTerminal("ATI3\n"), 0);
   ASSERT_EQ(modem.writes.size(), 2u);
   EXPECT_EQ(modem.writes[0].bytes, "+++");
   EXPECT_EQ(modem.writes[1].bytes, "ATI3\r\n");
-  EXPECT_GE(modem.writes[1].at_ms - modem.writes[0].at_ms, 1000);
-  EXPECT_LT(modem.writes[1].at_ms - modem.writes[0].at_ms, 1000 + 2 * kTerminalTickMs);
+  EXPECT_GE(modem.writes[1].at_ms - modem.writes[0].at_ms, 1200);
+  EXPECT_LT(modem.writes[1].at_ms - modem.writes[0].at_ms, 1200 + 2 * kTerminalTickMs);
   EXPECT_EQ(out.str(), "OK\nV1.06\n");
 }
 
@@ -194,9 +195,28 @@ TEST_F(TerminalVerbTest, EndsSoonAfterTheInputWhileTheLineKeepsTalking) {
   EXPECT_EQ(RunTerminal("ATI3\n"), 0);
   // The opening pauses, the escape guard second and the input, then three seconds at most,
   // however much still arrives.
-  EXPECT_LT(clock.NowMs(), 100 + 1000 + 100 + 3000 + 2 * kTerminalTickMs);
+  EXPECT_LT(clock.NowMs(), 100 + 1200 + 100 + 3000 + 2 * kTerminalTickMs);
   EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
   EXPECT_NE(out.str().find("\\x1B[2J\\x1B]0;owned\\x07"), std::string::npos);
+}
+
+// The window's terminal cuts lines at its width; the command line prints the modem's lines as
+// they came, with --raw too.
+TEST_F(TerminalVerbTest, LongLinesArePrintedWhole) {
+  std::string register_line;
+  for (int n = 0; n < 30; ++n) {
+    register_line += "S" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ":006 ";
+  }
+  ASSERT_GT(register_line.size(), kTerminalLongestLine);
+  modem.Answer("ATS\r\n", register_line + "\r\nOK\r\n", 60);
+  for (const bool raw : {false, true}) {
+    SCOPED_TRACE(raw);
+    out.str("");
+    EXPECT_EQ(
+        RunTerminal("ATS\n", raw ? std::vector<std::string>{"--raw"} : std::vector<std::string>{}),
+        0);
+    EXPECT_EQ(out.str(), register_line + "\nOK\n");
+  }
 }
 
 TEST_F(TerminalVerbTest, RawOptionKeepsTheBytesForAFileOrAPipe) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,9 +79,52 @@ TEST(VerbCommandLine, SaysEveryMistakeInItsOwnWords) {
             "give either --com or --port, not both"},
            {{"a.qmx", "--port", "/dev/ttyS0", "--port", "/dev/ttyS0"},
             "/dev/ttyS0 is given more than once"},
+           {{"a.qmx", "--", "b.qmx"}, "more than one FILE given ('a.qmx', 'b.qmx')"},
+           // An argument quoted back is shown, never sent to the terminal as it is.
+           {{"a.qmx", "--port", "/dev/x\n\033[2J"}, ""},
+           {{"a.qmx", "\033[2J\n"}, "more than one FILE given ('a.qmx', '\\x1B[2J\\n')"},
        }) {
     EXPECT_EQ(ParseLine(c.args).problem, c.problem) << ::testing::PrintToString(c.args);
   }
+}
+
+// "--" ends the options: a file whose name begins with a dash is a file.
+TEST(VerbCommandLine, EndOfOptionsMakesEveryLaterWordAFile) {
+  const Parsed dashed = ParseLine({"--json", "--", "-weird.qmx"});
+  EXPECT_EQ(dashed.problem, "");
+  EXPECT_EQ(dashed.file, "-weird.qmx");
+  EXPECT_TRUE(dashed.output.json);
+  const Parsed help_after = ParseLine({"--", "--help"});
+  EXPECT_FALSE(help_after.help);
+  EXPECT_EQ(help_after.file, "--help");
+  VerbCommandLine no_file("detect");
+  no_file.AddPortOptions(VerbCommandLine::PortCount::Several);
+  EXPECT_EQ(no_file.Parse({"--"}), "");
+  VerbCommandLine stray("detect");
+  stray.AddPortOptions(VerbCommandLine::PortCount::Several);
+  EXPECT_EQ(stray.Parse({"--", "x"}), "unexpected argument 'x'");
+}
+
+// One device under two names (a relative path and a link to it) is one modem given twice.
+TEST(VerbCommandLine, TheSameDeviceUnderTwoNamesIsAMistake) {
+  const std::string folder = ::testing::TempDir() + "/same_device";
+  std::filesystem::create_directories(folder);
+  const std::string device = folder + "/s1";
+  std::ofstream(device) << "";
+  std::filesystem::remove(folder + "/link");
+  std::filesystem::create_symlink(device, folder + "/link");
+  EXPECT_EQ(ParseLine({"a.qmx", "--port", device, "--port", folder + "/link"}).problem,
+            "'" + device + "' and '" + folder +
+                "/link' are the same device; give each modem's "
+                "port once");
+  EXPECT_EQ(ParseLine({"a.qmx", "--port", device, "--port", folder + "/./s1"}).problem,
+            "'" + device + "' and '" + folder +
+                "/./s1' are the same device; give each modem's "
+                "port once");
+  // Devices that are not there are told apart by name only.
+  EXPECT_EQ(ParseLine({"a.qmx", "--port", folder + "/gone", "--port", folder + "/./gone"}).problem,
+            "");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(VerbCommandLine, HelpAnywhereAsksForHelp) {

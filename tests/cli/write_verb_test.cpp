@@ -243,11 +243,13 @@ TEST_F(WriteVerbTest, SaysWhetherNothingOrOnlyPartWasWritten) {
   }
 }
 
-TEST_F(WriteVerbTest, NoModemOnThePortWritesNothing) {
+// A port another program holds is not "no modem": the reason is said, and nothing is written.
+TEST_F(WriteVerbTest, PortHeldByAnotherProgramWritesNothing) {
   Attach({GeneralPurpose, "Rev 2", 0});
   lines_->SetHeldByOtherProgram(true);
   EXPECT_EQ(Write({File(kGeneralPurposeFile)}), 1);
-  EXPECT_NE(err_.str().find("no modem was detected on COM1"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("another program holds"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("no modem was detected"), std::string::npos) << err_.str();
   EXPECT_TRUE(modem_->Received().empty());
 }
 

@@ -122,13 +122,25 @@ double_echo_case() {
   expect_next_job_works "$name" 1
 }
 
+# A self-dialing modem that answers ERROR to the memory dump: the detection fails (exit 1) and
+# says that the microcontroller may still be listening, though it knew the model.
+dump_refused_case() {
+  local name=dump_refused
+  start_sim "$name" 2 --fault error:M || return 1
+  cli "$name" detect detect --port "$work/$name.tty" || return 1
+  [ "$status" -eq 1 ] || { echo "detect ended with status $status: $out $err"; return 1; }
+  grep -q '^model 2$' <<<"$out" || { echo "what was found is not printed: $out"; return 1; }
+  grep -q 'microcontroller may still be listening' <<<"$err" ||
+    { echo "the modem's state is not said: $err"; return 1; }
+}
+
 run_case() {  # NAME FUNCTION ARGS...
   local name=$1
   shift
   if "$@" >"$work/$name.result" 2>&1; then echo ok >>"$work/$name.result"; fi
 }
 
-cases=(drop1 drop2 drop3 drop4 drop5 late garbage double_echo)
+cases=(drop1 drop2 drop3 drop4 drop5 late garbage double_echo dump_refused)
 run_case drop1 drop_case 1 60 "" "Modem Phone2 String" &
 run_case drop2 drop_case 2 100 "" "Self-Dial ID String" &
 run_case drop3 drop_case 3 160 "" "RS485/RS422 Setup String" &
@@ -137,6 +149,7 @@ run_case drop5 drop_case 5 160 "--choose 56k" "Callback Security" &
 run_case late command_fault_case late "late:AT&D:2500" &
 run_case garbage command_fault_case garbage "garbage:AT&D" &
 run_case double_echo double_echo_case &
+run_case dump_refused dump_refused_case &
 wait
 
 failed=0

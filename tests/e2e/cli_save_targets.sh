@@ -92,8 +92,14 @@ refused_case() {  # USER CASE TARGET REASON
 # temporary file is left.
 saved_case() {  # USER CASE TARGET MEANT CHECK
   local user=$1 name=$2 target=$3 meant=$4 check=$5 dir=$work/$1-$2 status=0
-  as_user "$user" "$bin_dir/orvant-modem-sim" --model 2 --link "$dir/modem" \
-    >"$dir/sim.out" 2>"$dir/sim.err" &
+  # The simulator itself runs in the background (not a shell around it), so that the pid saved
+  # is the one to stop.
+  if [ "$user" = "$(id -un)" ]; then
+    "$bin_dir/orvant-modem-sim" --model 2 --link "$dir/modem" >"$dir/sim.out" 2>"$dir/sim.err" &
+  else
+    setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
+      "$bin_dir/orvant-modem-sim" --model 2 --link "$dir/modem" >"$dir/sim.out" 2>"$dir/sim.err" &
+  fi
   echo $! >"$dir/sim.pid"
   for _ in $(seq 50); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
   [ -L "$dir/modem" ] || { echo "the simulated modem did not start: $(cat "$dir/sim.err")"; return 1; }

@@ -21,7 +21,7 @@ root="$work/root/usr"
 for program in orvant-wizard orvant-cli orvant-modem-sim; do
   [ -x "$root/bin/$program" ] || fail "bin/$program is missing or not executable"
 done
-"$root/bin/orvant-cli" --version | grep -q '^orvant-cli V' || fail "the installed orvant-cli does not run"
+"$root/bin/orvant-cli" --version | grep -q '^orvant-cli [0-9]*\.[0-9]*\.[0-9]* (built ' || fail "the installed orvant-cli does not run"
 
 desktop="$root/share/applications/orvant-wizard.desktop"
 [ -f "$desktop" ] || fail "the desktop entry is missing"

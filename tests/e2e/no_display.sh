@@ -23,7 +23,7 @@ for option in --help --version; do
   [ ! -s "$work/err.log" ] || fail "$option wrote to stderr: $(cat "$work/err.log")"
 done
 grep -q '^Usage: orvant-wizard ' "$work/out.log" && fail "--version printed the usage"
-grep -qx 'orvant-wizard V[0-9.]* [0-9]*[A-Z]*[0-9]*' "$work/out.log" ||
+grep -qx 'orvant-wizard [0-9]*\.[0-9]*\.[0-9]* (built [0-9]*[A-Z]*[0-9]*)' "$work/out.log" ||
   fail "--version printed: $(cat "$work/out.log")"
 env -u DISPLAY "$bin_dir/orvant-wizard" --help | grep -q '^Usage: orvant-wizard ' ||
   fail "--help printed no usage"

@@ -176,6 +176,33 @@ TEST(LineLog, LoggedLinesWrapEveryOpenedLineAndNoteAFailedOpen) {
                   MatchesRegex(".* /dev/ttyUSB3 > \\+\\+\\+")));
 }
 
+// A device name with a line end and an escape cannot forge a line of the log; messages about the
+// line name the device as the provider names it.
+TEST(LineLog, ADeviceNameStaysOnItsOwnLine) {
+  class OddDevice : public LineProvider {
+   public:
+    std::unique_ptr<SerialLine> OpenLine(uint8_t) override {
+      return std::make_unique<StringLine>();
+    }
+    std::string DeviceName(uint8_t) override { return "/tmp/x\n09:00:00.000 /dev/y < \x1B[2J"; }
+    std::string NameInMessages(uint8_t) override { return "/tmp/x"; }
+  };
+  std::ostringstream out;
+  LineLog log(out, [] { return kSomeMoment; });
+  OddDevice device;
+  LoggedLines lines(device, log);
+  EXPECT_EQ(lines.NameInMessages(0), "/tmp/x");
+  std::unique_ptr<SerialLine> line = lines.OpenLine(0);
+  line->Write("AT", 2);
+  // The log's heading, "opened" and the write: no line more.
+  EXPECT_EQ(Lines(out.str()).size(), 3u) << out.str();
+  for (const std::string& logged : Lines(out.str())) {
+    EXPECT_EQ(logged.find('\x1B'), std::string::npos) << logged;
+  }
+  EXPECT_NE(out.str().find("/tmp/x\\n09:00:00.000 /dev/y < \\x1B[2J > AT"), std::string::npos)
+      << out.str();
+}
+
 TEST(LineLog, ALogThatCannotBeCreatedSaysWhy) {
   app_test::TempDir temp;
   std::string error;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,6 +226,21 @@ TEST_F(SerialDeviceFactsTest, APortHeldByAnotherProgramNamesItWhereItCan) {
 
   WriteFile(machine / "lock/LCK..ttyUSB3", "      9999999\n");
   EXPECT_EQ(Describe("ttyUSB3").use, DeviceUse::Free);
+}
+
+// A lock file is read only as far as one can hold: one of 100 MB (sparse, so that the test
+// costs no disk) takes no memory to speak of, and says nothing about a holder.
+TEST_F(SerialDeviceFactsTest, AHugeLockFileIsNotReadWhole) {
+  const std::filesystem::path lock = machine / "lock/LCK..ttyUSB2";
+  WriteFile(lock, "      4242");
+  std::filesystem::resize_file(lock, 100 * 1024 * 1024);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const SerialDeviceFacts facts = DescribeSerialDevice(machine / "dev/ttyUSB2", roots);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(facts.use, DeviceUse::Free);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 10 * 1024) << "kB more at the peak";
 }
 
 TEST_F(SerialDeviceFactsTest, TheListHoldsTheNamedDevicesThenTheFoundOnesEachOnce) {

@@ -24,5 +24,31 @@ TEST(VisibleBytesTest, EachFormChangesOnlyItsOwnBytes) {
             "C:\\new\\r\\nM\u00FC\u20AC\\x81\\x1B");
 }
 
+// Names and messages from outside (a process name, a USB product, a --port value) keep their
+// UTF-8 letters and lose every byte that could act on a terminal.
+TEST(VisibleBytesTest, TextFromOutsideKeepsItsLettersButNoControls) {
+  const struct {
+    std::string text;
+    std::string lines;
+    std::string name;
+  } cases[] = {
+      {"/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"M\u00FCller \u20AC \U0001F600", "M\u00FCller \u20AC \U0001F600",
+       "M\u00FCller \u20AC \U0001F600"},
+      {"ERROR\n\nreason", "ERROR\n\nreason", "ERROR\\n\\nreason"},
+      {"x\n\x1B[2J\r", "x\n\\x1B[2J\\x0D", "x\\n\\x1B[2J\\x0D"},
+      {"\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J", "\\xC2\\x9B2J"},  // the C1 escape U+009B
+      {"\xC3(\xE2\x82\xF0", "\\xC3(\\xE2\\x82\\xF0", "\\xC3(\\xE2\\x82\\xF0"},  // broken
+      {"\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},
+      {"tab\tdel\x7F", "tab\\x09del\\x7F", "tab\\x09del\\x7F"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VisibleText(c.text), c.lines) << c.text;
+    EXPECT_EQ(VisibleText(c.text, TextKind::Name), c.name) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace orvant

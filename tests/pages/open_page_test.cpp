@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -260,7 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"SimulateUnknownModel", {"--simulate", "6"}, 0, "", true},
         CommandLineCase{
             "OptionOnlyFirst", {"/data/x", "--simulate", "2"}, 0, "/data/x --simulate 2", false},
-        CommandLineCase{"HelpWithMoreIsAFile", {"--help", "me.qmx"}, 0, "--help me.qmx", false},
+        // A first word beginning with "--" that names no file is a mistyped option.
+        CommandLineCase{"HelpWithMoreIsNoFile", {"--help", "me.qmx"}, 0, "--help me.qmx", true},
+        CommandLineCase{"MistypedOption", {"--versoin"}, 0, "--versoin", true},
         CommandLineCase{"HelpBehindAFolderIsAFile", {"./--help"}, 0, "./--help", false},
         CommandLineCase{"VersionAfterSimulateIsAFile",
                         {"--simulate", "1", "--version"},
@@ -284,8 +289,33 @@ TEST(CommandLineOptionsTest, HelpAndVersionAloneAreOptions) {
     EXPECT_EQ(parsed.show_help, c.help) << c.arg;
     EXPECT_EQ(parsed.show_version, c.version) << c.arg;
     EXPECT_EQ(parsed.file, c.help || c.version ? "" : c.arg) << c.arg;
+    EXPECT_EQ(parsed.error.empty(), c.help || c.version) << c.arg;
   }
   EXPECT_NE(WizardUsage().find("Usage: orvant-wizard [--simulate N] [FILE]\n"), std::string::npos);
+}
+
+// A file whose name begins with "--" opens when it is there; the toolkit's own options are not
+// mistakes of the wizard's.
+TEST(CommandLineOptionsTest, AnExistingFileBeginningWithDashesIsAFile) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "dashes";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "--plant.qmx") << "[Modem Settings]\r\n";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  char program[] = "orvant-wizard";
+  char file[] = "--plant.qmx";
+  char* argv[] = {program, file};
+  const WizardCommandLine parsed = ParseWizardCommandLine(2, argv);
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.file, "--plant.qmx");
+  for (const char* option : {"-platform", "--platform", "-style=fusion", "--reverse"}) {
+    EXPECT_TRUE(IsToolkitOption(option)) << option;
+  }
+  for (const char* option : {"--versoin", "platform", "--simulate", "-"}) {
+    EXPECT_FALSE(IsToolkitOption(option)) << option;
+  }
 }
 
 // A later copy hands its file to the running one, which works in another folder.
