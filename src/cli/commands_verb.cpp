@@ -169,7 +169,7 @@ int RunCommandsVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
   // A default configuration holds the factory values: what a key the file lacks falls back on.
-  const Configuration config = LoadConfigurationFile(options->file, Configuration{});
+  const Configuration config = LoadConfigurationFileByItsCountry(options->file);
   ModemIdentity identity;
   identity.model = options->model ? *options->model : ModelFromName(config.modem_type);
   if (options->revision) {

@@ -114,7 +114,7 @@ bool SaveReadBack(Ui& ui, Configuration config, const ModemIdentity& identity,
 // status; the result says what happened.
 int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, PortResult& result) {
   // A default configuration holds the factory values: what a key the file lacks falls back on.
-  Configuration config = LoadConfigurationFile(options.file, Configuration{});
+  Configuration config = LoadConfigurationFileByItsCountry(options.file);
   const int32_t file_model = ModelFromName(config.modem_type);
   if (file_model != SelfDialing && file_model != Rs485Port) {
     result.result = options.file + " is a configuration for " + ModelNameForMessages(file_model) +

@@ -63,7 +63,7 @@ int RunShowVerb(const std::vector<std::string>& args, CliStreams& io) {
 
   // A default configuration holds the factory values: what a key the file lacks falls back on.
   // The model name shows as the wizard keeps it (a name it does not know names no model).
-  Configuration config = LoadConfigurationFile(path, Configuration{});
+  Configuration config = LoadConfigurationFileByItsCountry(path);
   config.modem_type = ModelDisplayName(ModelFromName(config.modem_type));
   const std::vector<ConfigurationEntry> entries = ConfigurationEntries(config);
   if (output.json) {

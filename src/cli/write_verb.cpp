@@ -188,7 +188,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
   // A default configuration holds the factory values: what a key the file lacks falls back on.
   // The description is never sent to a modem: the ports' copies go without it.
-  Configuration config = LoadConfigurationFile(options->file, Configuration{});
+  Configuration config = LoadConfigurationFileByItsCountry(options->file);
   config.description.clear();
   const bool port_given = !options->ports.empty();
   const std::vector<PortOptions> ports = port_given ? options->ports : std::vector<PortOptions>{{}};

@@ -398,6 +398,14 @@ Configuration LoadConfigurationFile(const std::string& path, const Configuration
   return ReadConfiguration(ProfileFile::Load(path), factory);
 }
 
+Configuration LoadConfigurationFileByItsCountry(const std::string& path) {
+  const ProfileFile profile = ProfileFile::Load(path);
+  Configuration factory;
+  factory.self_dial.retry_delay = FactoryRetryDelay(profile.GetString(
+      std::string(qmx::kModemSettings), std::string(qmx::kCountry), "", qmx::kValueBufferSize));
+  return ReadConfiguration(profile, factory);
+}
+
 std::string ReadConfigurationDescription(const std::string& path) {
   return ReadDescription(ProfileFile::Load(path), "");
 }

@@ -124,6 +124,10 @@ std::optional<std::string> SaveConfigurationFile(const std::string& path,
                                                  const Configuration& config);
 // Reads the configuration at path; a missing file or key gives its value in `factory`.
 Configuration LoadConfigurationFile(const std::string& path, const Configuration& factory);
+// Reads the configuration at path where no country was chosen in a window (the command-line
+// tool): a missing key gives the factory value, and a missing retry delay the one of the country
+// the file names (15 minutes for Australia).
+Configuration LoadConfigurationFileByItsCountry(const std::string& path);
 // The description of the configuration at path (empty when none), for the file dialog's preview.
 std::string ReadConfigurationDescription(const std::string& path);
 
