@@ -117,15 +117,15 @@ done
 echo "deb: xdg-mime gives .qmx files (and a copy without the ending) to the wizard"
 
 # Starts a command under strace, which writes what it opens into the file $1, and waits for the
-# wizard's window (its id in $started_window). Both strace and the program it started are
-# stopped with stop_started.
+# wizard's window named $2 (its id in $started_window). Both strace and the program it started
+# are stopped with stop_started.
 start_traced() {
-  local log=$1
-  shift
+  local log=$1 window=$2
+  shift 2
   (cd / && exec strace -f -qq -e trace=openat -o "$log" "$@") >>"$work/installed.log" 2>&1 &
   local tracer=$!
   pids+=("$tracer")
-  started_window=$(wait_for_window "$title")
+  started_window=$(wait_for_window "$window")
   started=("$tracer" $(pgrep -P "$tracer" || true))
   pids+=("${started[@]:1}")
 }
@@ -148,7 +148,8 @@ read -r -a words <<<"$command"
 for index in "${!words[@]}"; do
   [ "${words[$index]}" != %f ] || words[$index]="$work/files/pump station.qmx"
 done
-start_traced "$work/opened.log" "${words[@]}"
+# The window's title names the file it loaded.
+start_traced "$work/opened.log" "pump station.qmx "$'\xe2\x80\x93'" $title" "${words[@]}"
 for _ in $(seq 100); do
   grep -q "pump station.qmx\", O_RDONLY.* = [0-9]" "$work/opened.log" && break
   sleep 0.1
@@ -157,8 +158,8 @@ grep -q "pump station.qmx\", O_RDONLY.* = [0-9]" "$work/opened.log" ||
   fail "the wizard started from the menu entry's command did not read the .qmx file"
 # A file it could not take would bring up a box beside the window.
 sleep 2
-[ "$(windows_named "$title" | wc -l)" -eq 1 ] || fail "the wizard did not take the .qmx file quietly"
-echo "deb: the menu entry's command brought up the wizard with the .qmx file"
+[ "$(windows_named "$title" | wc -l)" -eq 0 ] || fail "the wizard did not take the .qmx file quietly"
+echo "deb: the menu entry's command brought up the wizard with the .qmx file loaded (named in its title)"
 
 # Help without /usr/share/doc/orvant-wizard (which an administrator may drop): the guide comes
 # up from the program's own data folder. A fresh wizard shows the open page, whose large
@@ -169,7 +170,7 @@ stop_started
 rm -rf /usr/share/doc/orvant-wizard
 help_up=""
 for tabs in $(seq 1 10); do
-  start_traced "$work/help.log" /usr/bin/orvant-wizard
+  start_traced "$work/help.log" "$title" /usr/bin/orvant-wizard
   window=$started_window
   sleep 1
   xdotool windowfocus --sync "$window" 2>/dev/null || true

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils python3
   dpkg-dev file libudev-dev
   debhelper lintian desktop-file-utils appstream mandoc shared-mime-info xdg-utils
-  bash-completion libfile-mimeinfo-perl strace xdotool
+  bash-completion libfile-mimeinfo-perl strace xdotool time
 )
 
 missing=()
