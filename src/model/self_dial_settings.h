@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "res/messages.h"
+
 namespace orvant {
 
 // Pause between dial attempts in tenths of a second: 2 minutes, or 15 minutes when the country
@@ -12,7 +14,7 @@ inline constexpr int32_t kAustraliaRetryDelayTenths = 9000;
 
 // The factory retry delay for the country chosen on the open page (exact country text).
 inline int32_t FactoryRetryDelay(const std::string& country) {
-  return country == "Australia" ? kAustraliaRetryDelayTenths : kRetryDelayTenths;
+  return country == msg::kCountryAustralia ? kAustraliaRetryDelayTenths : kRetryDelayTenths;
 }
 
 // The settings of the self-dial microcontroller of a self-dialing modem (self-dial page). A

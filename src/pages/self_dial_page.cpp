@@ -22,7 +22,6 @@ namespace orvant {
 namespace {
 
 using namespace self_dial_limits;
-static_assert(SelfDialFieldLimits{}.message_max_length == kMessageMaxLength);
 
 // Phone numbers are upper-cased by the user's locale, as they always were: under a single-byte
 // locale this also upper-cases its letters above 0x7F, and the modem gets them so.

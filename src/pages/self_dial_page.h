@@ -11,6 +11,7 @@
 #include "pages/header_band.h"
 #include "pages/list_control.h"
 #include "pages/wizard_page.h"
+#include "protocol/configuration_rules.h"
 
 namespace orvant {
 
@@ -20,11 +21,16 @@ namespace orvant {
 // limit is felt when the page is left (or an acknowledgement is picked from its list), not on the
 // edit that breaks it.
 struct SelfDialFieldLimits {
-  int32_t phone_max_length = 32;    // 31 on a revision 3 modem, from the first committed edit
-  int32_t message_max_length = 32;  // the ID and acknowledgement messages, line ends included
-  int32_t retry_count_min = 1;      // 0 from the first committed edit on the page
-  int32_t retry_count_max = 255;    // 14 in the United States of America and Canada, 2 in Australia
-  int32_t retry_delay_min = 600;    // tenths of a second: 1 minute; 15 minutes in Australia
+  // 31 on a revision 3 modem, from the first committed edit
+  int32_t phone_max_length = self_dial_limits::kPhoneMaxLength;
+  // the ID and acknowledgement messages, line ends included
+  int32_t message_max_length = self_dial_limits::kMessageMaxLength;
+  // 0 from the first committed edit on the page
+  int32_t retry_count_min = self_dial_limits::kRetryCountMinBeforeAnEdit;
+  // 14 in the United States of America and Canada, 2 in Australia
+  int32_t retry_count_max = self_dial_limits::kCountMax;
+  // tenths of a second: 1 minute; 15 minutes in Australia
+  int32_t retry_delay_min = self_dial_limits::kRetryDelayMin;
   bool operator==(const SelfDialFieldLimits&) const = default;
 };
 
