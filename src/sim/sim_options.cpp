@@ -166,7 +166,7 @@ std::string SimUsage() {
          "  --link PATH            also reach the terminal through this symbolic link\n"
          "  --log FILE             write every byte in both directions, with times\n"
          "  --until-stdin-closes   stop when standard input closes\n"
-         "  --fault FAULT           misbehave on request (may be repeated):\n" +
+         "  --fault FAULT          misbehave on request (may be repeated):\n" +
          std::string(kFaultUsage) +
          "\n"
          "Stops on SIGTERM or SIGINT; SIGUSR1 switches the modem off and on.\n";

@@ -49,13 +49,13 @@ std::string AddFault(std::string_view text, SimulatedFaults& faults);
 
 // The usage lines of the fault texts, for the program's help.
 inline constexpr std::string_view kFaultUsage =
-    "  error:PREFIX          answer ERROR (ERRORSD/ERRORMP) to commands beginning with PREFIX\n"
-    "  silence:PREFIX        answer nothing to them\n"
-    "  late:PREFIX:MS        answer them MS milliseconds late\n"
-    "  garbage:PREFIX        answer them with line noise (NUL and 8-bit bytes)\n"
-    "  drop-after:BYTES      drop the line after BYTES received bytes\n"
-    "  drop-at:MS            drop the line MS milliseconds after the start\n"
-    "  double-echo           echo every byte twice\n";
+    "    error:PREFIX         answer ERROR (ERRORSD/ERRORMP) to commands beginning with PREFIX\n"
+    "    silence:PREFIX       answer nothing to them\n"
+    "    late:PREFIX:MS       answer them MS milliseconds late\n"
+    "    garbage:PREFIX       answer them with line noise (NUL and 8-bit bytes)\n"
+    "    drop-after:BYTES     drop the line after BYTES received bytes\n"
+    "    drop-at:MS           drop the line MS milliseconds after the start\n"
+    "    double-echo          echo every byte twice\n";
 
 // Line noise for a garbage answer: `count` bytes with a NUL among them, 8-bit bytes, and no
 // letters (so noise can never spell a reply token by chance). Advances the seed.
