@@ -9,6 +9,7 @@
 
 #include "history/history_dates.h"
 #include "history/job_history.h"
+#include "link/serial_device_facts.h"
 
 namespace orvant {
 
@@ -40,6 +41,12 @@ JobRecord Completed(JobRecord record) {
 }
 
 }  // namespace
+
+void AddPortIdentity(JobRecord& record, const std::string& device) {
+  const SerialDeviceFacts facts = DescribeSerialDeviceIdentity(device);
+  record.by_id = facts.by_id;
+  record.usb_serial = facts.usb_serial;
+}
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;

@@ -16,7 +16,8 @@ namespace orvant {
 // threads at once: each call has its own connection, and the database serializes the writes.
 //
 //   JobRecord record{.program = "orvant-cli", .port = device, .job = job_words::kWrite};
-//   record.model = identity.model;   // revision, firmware, by_id, usb_serial likewise
+//   AddPortIdentity(record, device);
+//   record.model = identity.model;   // revision and firmware likewise
 //   record.file = file;
 //   record.file_sha256 = FileSha256(file).value_or("");
 //   record.succeeded = job.Succeeded();
@@ -24,6 +25,11 @@ namespace orvant {
 std::optional<std::string> RecordJob(const JobRecord& record);
 // The same into the database at path (tests, or a history kept elsewhere).
 std::optional<std::string> RecordJobAt(const std::string& path, const JobRecord& record);
+
+// Fills record.by_id and record.usb_serial from what the system tells about the device (its
+// /dev/serial/by-id name, the USB adaptor's serial number), without opening the device; both
+// stay empty for a device without them (a pseudo-terminal, a built-in port).
+void AddPortIdentity(JobRecord& record, const std::string& device);
 
 // A configuration file's path as the history keeps it: absolute, without "." and "..".
 std::string AbsolutePath(const std::string& path);

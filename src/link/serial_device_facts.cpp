@@ -147,7 +147,8 @@ void ProbeUse(const std::string& canonical, const DeviceFactRoots& roots,
 
 }  // namespace
 
-SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFactRoots& roots) {
+SerialDeviceFacts DescribeSerialDeviceIdentity(const std::string& device,
+                                               const DeviceFactRoots& roots) {
   SerialDeviceFacts facts;
   facts.device = device;
   const std::string canonical = CanonicalPath(device);
@@ -159,7 +160,14 @@ SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFa
   facts.kernel_name = canonical;
   facts.by_id = ByIdName(canonical, roots.devices);
   ReadSysfsFacts(canonical, roots.devices, facts);
-  ProbeUse(canonical, roots, facts);
+  return facts;
+}
+
+SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFactRoots& roots) {
+  SerialDeviceFacts facts = DescribeSerialDeviceIdentity(device, roots);
+  if (facts.use != DeviceUse::Missing) {
+    ProbeUse(facts.kernel_name, roots, facts);
+  }
   return facts;
 }
 

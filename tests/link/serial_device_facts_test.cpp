@@ -110,6 +110,21 @@ TEST_F(SerialDeviceFactsTest, AUsbAdapterShowsItsByIdNameDriverAndUsbIdentity) {
   EXPECT_EQ(UsbDescription(modem), "2341:0043 Modem");
 }
 
+TEST_F(SerialDeviceFactsTest, TheIdentityAloneLeavesTheDeviceUnopened) {
+  // Held by another program: the identity is read all the same, and its use is not probed.
+  const int held = open(Device("ttyUSB0").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const SerialDeviceFacts facts = DescribeSerialDeviceIdentity(machine / "dev/ttyUSB0", roots);
+  EXPECT_EQ(facts.by_id,
+            roots.devices.dev + "/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
+  EXPECT_EQ(facts.usb_serial, "A1B2C3");
+  EXPECT_EQ(facts.use, DeviceUse::Unknown);
+  EXPECT_EQ(DescribeSerialDevice(machine / "dev/ttyUSB0", roots).use, DeviceUse::Held);
+  close(held);
+  EXPECT_EQ(DescribeSerialDeviceIdentity(machine / "dev/ttyUSB9", roots).use, DeviceUse::Missing);
+}
+
 TEST_F(SerialDeviceFactsTest, ADeviceWithoutSysfsFactsOrThatIsGoneSaysSo) {
   const SerialDeviceFacts plain = DescribeSerialDevice(machine / "dev/ttyUSB1", roots);
   EXPECT_EQ(plain.driver, "");
