@@ -125,6 +125,9 @@ std::optional<std::string> JobHistory::Prepare(bool create) {
     return Problem("opening it");
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // The last connection to close would otherwise fold the WAL into the database and sync it to
+  // disk, which costs a job tens of milliseconds; SQLite folds it in as it grows instead.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // A newer layout is refused before anything (the journal mode included) is written to it.
   const int version = HistorySchemaVersion(db_);
   if (version < 0) {
