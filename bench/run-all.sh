@@ -4,8 +4,7 @@
 # settle times, and the cost of each exchange beyond them), the wizard's start to first paint,
 # opening a configuration file, the terminal under a stream, peak memory, and eight modems
 # written at once against one alone, and the cost of recording a job in the history. Each
-# prints its
-# figures and its target; the script fails when any target is missed. About nine minutes.
+# prints its figures and its target; the script fails when any target is missed. About nine minutes.
 # Usage: bench/run-all.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
