@@ -54,8 +54,9 @@ nlohmann::json JobJson(const JobRecord& record) {
           {"port", record.port},
           {"by_id", TextOrNull(record.by_id)},
           {"usb_serial", TextOrNull(record.usb_serial)},
-          {"model", record.model == NoModel ? nlohmann::json(nullptr)
-                                            : nlohmann::json(ModelDisplayName(record.model))},
+          {"model", record.model},
+          {"name", record.model == NoModel ? nlohmann::json(nullptr)
+                                           : nlohmann::json(ModelDisplayName(record.model))},
           {"revision",
            record.revision.empty() ? nlohmann::json(nullptr) : ModemTextOrNull(record.revision)},
           {"firmware", TextOrNull(firmware)},

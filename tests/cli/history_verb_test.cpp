@@ -114,7 +114,8 @@ TEST_F(HistoryVerbTest, JsonCarriesEveryField) {
   const VerbRun run = RunCli({"history", "--json", "--failed"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json job = nlohmann::json::parse(run.out).at("jobs").at(0);
-  EXPECT_EQ(job.at("model"), "ORVANT-3 (Modem with RS485 Port)");
+  EXPECT_EQ(job.at("model"), 3);
+  EXPECT_EQ(job.at("name"), "ORVANT-3 (Modem with RS485 Port)");
   EXPECT_EQ(job.at("firmware"), "V1.40");
   EXPECT_EQ(job.at("result"), "failed");
   EXPECT_EQ(job.at("failed_step"), "Writing the port setup string");
