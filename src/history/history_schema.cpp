@@ -61,6 +61,11 @@ int HistorySchemaVersion(sqlite3* db) {
 }
 
 std::optional<std::string> UpgradeHistorySchema(sqlite3* db) {
+  // The usual case, an up-to-date history, takes no write lock (a listing then works on a
+  // history the user may only read).
+  if (HistorySchemaVersion(db) == kHistorySchemaVersion) {
+    return std::nullopt;
+  }
   if (!Execute(db, "BEGIN IMMEDIATE")) {
     return std::string(sqlite3_errmsg(db));
   }
