@@ -3,8 +3,9 @@
 # the modem jobs over a pseudo-terminal (each model's detection and write: wall time over the
 # settle times, and the cost of each exchange beyond them), the wizard's start to first paint,
 # opening a configuration file, the terminal under a stream, peak memory, eight modems written
-# at once against one alone, and sixteen ports over one large file against one port. Each prints
-# its figures and its target; the script fails when any target is missed. About ten minutes.
+# at once against one alone, sixteen ports over one large file against one port, and the cost of
+# recording a job in the history. Each prints its figures and its target; the script fails when
+# any target is missed. About ten minutes.
 # Usage: bench/run-all.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +31,7 @@ run "terminal stream" "$root/bench/terminal.sh"
 run "memory" "$root/bench/memory.sh"
 run "eight ports at once" "$root/bench/many_ports.sh"
 run "sixteen ports over one large file" "$root/bench/many_ports_memory.sh"
+run "job history" "$build/bench/bench_job_history"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "missed: ${failed[*]}"

@@ -17,6 +17,7 @@ FLOORS = [
     ["file"],  # private-profile layer, configuration file
     ["app"],  # start-up, paths, help, single copy, version, Ui and Clock services
     ["link"],  # serial port, command exchange, terminal, modem jobs
+    ["history"],  # the job history: one row per modem job, in the user's data folder
     ["protocol"],  # command encoders, setup strings, detection steps, microcontroller attention
     ["pages"],  # the eight page models and their helpers
     ["wizard"],  # the sheet: page order, navigation, flags, exit question; skins

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libcli11-dev
+  libsqlite3-dev libssl-dev
   xvfb xauth x11-utils python3
   dpkg-dev file libudev-dev
   debhelper lintian desktop-file-utils appstream mandoc shared-mime-info xdg-utils

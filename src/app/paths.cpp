@@ -64,12 +64,14 @@ std::string HomeDirectory() {
   return home.empty() ? std::string(".") : home;
 }
 
-std::string ConfigDirectory() {
-  std::string base = EnvironmentValue("XDG_CONFIG_HOME");
-  // A relative XDG_CONFIG_HOME is invalid and must be ignored: it would depend on the
-  // current folder.
+namespace {
+
+// $name/orvant-wizard, or ~/fallback/orvant-wizard when $name is unset, empty or relative (a
+// relative base is invalid: it would depend on the current folder).
+std::string XdgFolder(const char* name, const char* fallback) {
+  std::string base = EnvironmentValue(name);
   if (base.empty() || base.front() != '/') {
-    base = HomeDirectory() + "/.config";
+    base = HomeDirectory() + fallback;
   }
   while (base.size() > 1 && base.back() == '/') {
     base.pop_back();
@@ -80,12 +82,25 @@ std::string ConfigDirectory() {
   return base + "/" + kConfigFolderName;
 }
 
+}  // namespace
+
+std::string ConfigDirectory() {
+  return XdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string DataDirectory() {
+  return XdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
 std::string ConfigFilePath(const std::string& name) {
   return ConfigDirectory() + "/" + name;
 }
 
 bool MakeConfigDirectory() {
-  const std::string directory = ConfigDirectory();
+  return MakePrivateFolder(ConfigDirectory());
+}
+
+bool MakePrivateFolder(const std::string& directory) {
   // Create every missing component from the top down.
   for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
     const std::string part = directory.substr(0, slash);

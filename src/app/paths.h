@@ -12,11 +12,17 @@ std::string HomeDirectory();
 // $XDG_CONFIG_HOME/orvant-wizard, or ~/.config/orvant-wizard when $XDG_CONFIG_HOME is unset,
 // empty or not an absolute path.
 std::string ConfigDirectory();
+// The folder of the wizard's own data (the job history): $XDG_DATA_HOME/orvant-wizard, or
+// ~/.local/share/orvant-wizard when $XDG_DATA_HOME is unset, empty or not an absolute path.
+std::string DataDirectory();
 // ConfigDirectory() + "/" + name.
 std::string ConfigFilePath(const std::string& name);
 // Creates the settings folder (and missing parents) with mode 0700 when it does not exist yet.
 // Returns whether the folder exists afterwards. Needed before the first save of a settings file.
 bool MakeConfigDirectory();
+// Creates an absolute folder and its missing parents with mode 0700. Returns whether the folder
+// exists afterwards.
+bool MakePrivateFolder(const std::string& directory);
 
 // "~/VELNOR Tools" expanded: the tools installation folder when nothing says otherwise.
 std::string DefaultInstallationDirectory();

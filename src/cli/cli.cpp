@@ -7,9 +7,11 @@
 #include "app/version.h"
 #include "cli/commands_verb.h"
 #include "cli/detect_verb.h"
+#include "cli/history_verb.h"
 #include "cli/json_failure.h"
 #include "cli/ports_verb.h"
 #include "cli/read_back_verb.h"
+#include "cli/report_verb.h"
 #include "cli/show_verb.h"
 #include "cli/terminal_verb.h"
 #include "cli/verb.h"
@@ -33,6 +35,8 @@ const std::vector<Verb>& Verbs() {
       {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR] [--json]   print what a write would send", RunCommandsVerb},
       {"write", "write FILE [--com N | --port DEVICE]... [--choose leased|56k] [--json] [--log FILE]   detect the modem(s) and write the configuration into them", RunWriteVerb},
       {"read-back", "read-back FILE [--com N | --port DEVICE] [--out FILE] [--json] [--log FILE]   read an ORVANT-2 or ORVANT-3 modem's settings back into the file", RunReadBackVerb},
+      {"history", "history [--port DEVICE] [--since DATE] [--file FILE] [--failed] [--json] [--forget-before DATE]   list the jobs recorded on this machine, newest first", RunHistoryVerb},
+      {"report", "report [--since DATE] --out FILE   write the recorded jobs as a printable HTML page for a site visit", RunReportVerb},
   };
   // clang-format on
   return verbs;

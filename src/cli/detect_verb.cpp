@@ -15,6 +15,7 @@
 #include "cli/port_runs.h"
 #include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
+#include "history/job_record.h"
 #include "link/line_log.h"
 #include "model/modem_model.h"
 #include "model/text_format.h"
@@ -210,7 +211,7 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
       [&](Ui& ui, VerbLink& link, PortResult& result) {
         DetectOnPort(options, may_ask, io, ui, link, result);
       },
-      io);
+      io, JobToRecord{job_words::kDetect, "", ""});
   if (output.json) {
     PrintJson(PortResultsJson("detect", results), io.out);
   } else if (results.size() > 1) {

@@ -9,6 +9,8 @@
 #include <ostream>
 
 #include "cli/console_ui.h"
+#include "history/file_digest.h"
+#include "history/record_job.h"
 #include "link/port_jobs.h"
 #include "model/text_format.h"
 #include "model/visible_bytes.h"
@@ -17,6 +19,44 @@
 namespace orvant::cli {
 
 namespace {
+
+// The history's row for one port's finished job.
+JobRecord PortJobRecord(const JobToRecord& recorded, const PortResult& result) {
+  JobRecord record;
+  record.program = "orvant-cli";
+  record.port = PortLabel(result.port);
+  record.job = recorded.job;
+  AddPortIdentity(record, result.device.empty() ? record.port : result.device);
+  if (result.identity.detected != 0) {
+    record.model = result.identity.model;
+    record.revision = result.identity.revision;
+    record.firmware = result.identity.firmware;
+  }
+  record.file = recorded.file;
+  record.file_sha256 = recorded.file_sha256;
+  record.succeeded = result.ok;
+  if (!result.ok) {
+    record.message = result.result;
+  }
+  record.sent_commands = result.sent_commands;
+  return record;
+}
+
+// Records the port's job; only the first problem of all the ports reaches *first_problem (one
+// port's thread alone writes it).
+void RecordPortJob(const JobToRecord& recorded, const PortResult& result,
+                   HistoryProblemOnce& problems, std::optional<std::string>& first_problem) {
+  if (auto problem = problems.Pass(RecordJob(PortJobRecord(recorded, result)))) {
+    first_problem = std::move(problem);
+  }
+}
+
+// Said after the ports' lines, so that it never breaks into them.
+void SayHistoryProblem(const std::optional<std::string>& problem, std::ostream& err) {
+  if (problem) {
+    err << "orvant-cli: the job history could not be written: " << VisibleText(*problem) << "\n";
+  }
+}
 
 // The job of one port from start to end: its own link (lines, clock, log seam) and its time.
 // With noted, the job's messages are kept there (one port; several ports' messages reach their
@@ -200,23 +240,36 @@ std::string PortNotOpenedResult(const std::string& reason) {
                      : "the port could not be opened: " + why;
 }
 
+JobToRecord FileJobToRecord(const std::string& job, const std::string& file) {
+  return {job, file, FileSha256(file).value_or("")};
+}
+
 std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLog* log,
-                                   const PortWork& work, CliStreams& io) {
+                                   const PortWork& work, CliStreams& io,
+                                   const JobToRecord& recorded) {
   std::vector<PortResult> results(ports.size());
   for (std::size_t n = 0; n < ports.size(); ++n) {
     results[n].port = ports[n];
   }
+  HistoryProblemOnce problems;
+  std::optional<std::string> problem;
   if (ports.size() == 1) {
     ConsoleUi console = ConsoleUi::ForStreams(io);
     RunPortJob(work, log, console, &results.front().messages, results.front());
+    RecordPortJob(recorded, results.front(), problems, problem);
+    SayHistoryProblem(problem, io.err);
     return results;
   }
   PortJobs jobs;
   for (PortResult& result : results) {
-    jobs.Add([&work, log, &result](Ui& ui) { RunPortJob(work, log, ui, nullptr, result); });
+    jobs.Add([&, log](Ui& ui) {
+      RunPortJob(work, log, ui, nullptr, result);
+      RecordPortJob(recorded, result, problems, problem);
+    });
   }
   PortLines lines(results, io.err, LiveLinesFit(io, results.size()));
   jobs.Run(lines);
+  SayHistoryProblem(problem, io.err);
   return results;
 }
 

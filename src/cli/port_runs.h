@@ -30,6 +30,8 @@ struct PortResult {
   bool ok = false;
   std::string result;                 // "written", "detected", or what went wrong
   std::vector<std::string> messages;  // what the job told the person on the way (errors ...)
+  // The command lines a write sent, one a line, for the job history; none for other jobs.
+  std::optional<std::string> sent_commands;
   // An exchange of the detection failed part-way: the modem may be left in a state of its own.
   bool exchange_failed = false;
   // The job's own message has told the person why it failed: the verb adds none of its own.
@@ -87,12 +89,27 @@ JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdent
 // job's message has said so: the verb adds none of its own).
 std::string PortNotOpenedResult(const std::string& reason);
 
+// What the job history keeps of a verb's job besides each port's result: the job's word (see
+// job_words) and the configuration file it used, with the SHA-256 of the bytes loaded.
+struct JobToRecord {
+  std::string job;
+  std::string file;  // "" for a job without a file
+  std::string file_sha256;
+};
+
+// The record of a file job: its path and the SHA-256 of its bytes as they are now (read before
+// the job, which may rewrite the file).
+JobToRecord FileJobToRecord(const std::string& job, const std::string& file);
+
 // Runs the work on every port. One port runs here with the console (messages on standard
 // error, questions on a terminal). Several ports run at the same time, a thread each: on a
 // terminal a live line per port shows its job, step and progress; otherwise one line per port
-// is printed as it finishes (both on standard error). Answers the results in the order of ports.
+// is printed as it finishes (both on standard error). Each port's job is recorded in the job
+// history as it ends; a history that cannot be written is said once on standard error and
+// changes no result. Answers the results in the order of ports.
 std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLog* log,
-                                   const PortWork& work, CliStreams& io);
+                                   const PortWork& work, CliStreams& io,
+                                   const JobToRecord& recorded);
 
 // The summary: a line per port with port, model, revision, firmware, result and time.
 void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out);

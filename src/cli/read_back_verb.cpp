@@ -15,6 +15,7 @@
 #include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
+#include "history/job_record.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
 #include "model/visible_bytes.h"
@@ -210,7 +211,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
       [&](PortUi& ui, VerbLink& link, PortResult& result) {
         status = ReadBackOnPort(*options, ui, link, result);
       },
-      io);
+      io, FileJobToRecord(job_words::kReadBack, options->file));
   const PortResult& result = results.front();
   if (output.json) {
     nlohmann::json document = PortResultsJson("read-back", results);

@@ -57,6 +57,10 @@ void VerbCommandLine::AddFileArgument() {
   app_->add_option("FILE", files_);
 }
 
+void VerbCommandLine::AddFlagOption(const std::string& name, bool& value) {
+  app_->add_flag(name, value);
+}
+
 void VerbCommandLine::AddValueOption(const std::string& name, std::optional<std::string>& value,
                                      const std::string& missing) {
   app_->add_option_function<std::string>(name, [&value](const std::string& text) { value = text; })

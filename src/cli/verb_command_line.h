@@ -41,6 +41,8 @@ class VerbCommandLine {
   void AddLogOption();
   // The configuration FILE: exactly one, not empty.
   void AddFileArgument();
+  // A switch of the verb's own (--failed): set when given.
+  void AddFlagOption(const std::string& name, bool& value);
   // An option of the verb's own with one value (the last given wins). `missing` is the mistake
   // when the value is missing or empty; without it an empty value is taken.
   void AddValueOption(const std::string& name, std::optional<std::string>& value,

@@ -16,6 +16,7 @@
 #include "cli/printed_text.h"
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
+#include "history/job_record.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
 #include "model/visible_bytes.h"
@@ -197,7 +198,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
       [&](PortUi& ui, VerbLink& link, PortResult& result) {
         WriteOnPort(*options, config, port_given, ui, link, result);
       },
-      io);
+      io, FileJobToRecord(job_words::kWrite, options->file));
   if (output.json) {
     PrintJson(PortResultsJson("write", results), io.out);
   } else if (results.size() > 1) {

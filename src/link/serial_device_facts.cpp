@@ -241,8 +241,8 @@ void CheckModemManager(const DeviceFactRoots& roots, SerialDeviceFacts& facts) {
 
 }  // namespace
 
-SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFactRoots& roots,
-                                       const DeviceDatabase& database) {
+SerialDeviceFacts DescribeSerialDeviceIdentity(const std::string& device,
+                                               const DeviceDatabase& database) {
   SerialDeviceFacts facts;
   facts.device = device;
   const std::string canonical = CanonicalPath(device);
@@ -253,8 +253,16 @@ SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFa
   }
   facts.kernel_name = canonical;
   ReadDatabaseFacts(canonical, database, facts);
-  ProbeUse(canonical, roots, facts);
-  CheckModemManager(roots, facts);
+  return facts;
+}
+
+SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFactRoots& roots,
+                                       const DeviceDatabase& database) {
+  SerialDeviceFacts facts = DescribeSerialDeviceIdentity(device, database);
+  if (facts.use != DeviceUse::Missing) {
+    ProbeUse(facts.kernel_name, roots, facts);
+    CheckModemManager(roots, facts);
+  }
   return facts;
 }
 

@@ -56,6 +56,12 @@ struct SerialDeviceFacts {
 SerialDeviceFacts DescribeSerialDevice(const std::string& device, const DeviceFactRoots& roots = {},
                                        const DeviceDatabase& database = SystemDeviceDatabase());
 
+// The same without opening the device: what it is (kernel name, by-id name, driver, USB
+// identity), with use left Unknown (Missing when there is no such device). For a job's record,
+// where the device was just used and must not be opened again.
+SerialDeviceFacts DescribeSerialDeviceIdentity(
+    const std::string& device, const DeviceDatabase& database = SystemDeviceDatabase());
+
 // The facts of the given devices and of every serial device found on the machine (in the order
 // of FindSerialDevices), each device once.
 std::vector<SerialDeviceFacts> DescribeSerialDevices(

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "app/ui.h"
+#include "history/job_record.h"
 #include "model/advanced_settings.h"
 #include "model/modem_model.h"
 #include "model/text_tools.h"
 #include "pages/modem_write.h"
+#include "pages/wizard_job_record.h"
 #include "pages/wizard_pages.h"
 #include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
@@ -79,6 +81,8 @@ void AdvancedPage::WritePassword() {
   const std::optional<bool> changed =
       ChangeConfigPassword(sheet_.Services(), sheet_.com.current, controls_.new_password,
                            sheet_.command_slots.save_profile);
+  // A port that could not be opened is a failed change too; the password itself is not kept.
+  RecordWizardJob(sheet_, job_words::kPasswordChange, changed.value_or(false));
   if (!changed) {
     return;
   }

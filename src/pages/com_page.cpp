@@ -5,7 +5,9 @@
 #include <charconv>
 
 #include "app/ui.h"
+#include "history/job_record.h"
 #include "link/device_lines.h"
+#include "pages/wizard_job_record.h"
 #include "pages/wizard_pages.h"
 #include "protocol/configuration_rules.h"
 #include "protocol/modem_detection.h"
@@ -95,8 +97,10 @@ bool ComPage::DetectModem() {
 }
 
 DetectionOutcome ComPage::RunModemDetection() {
-  return orvant::RunModemDetection(sheet_.ui(), sheet_.clock(), sheet_.lines(),
-                                   sheet_.com.current.device, sheet_.identity);
+  const DetectionOutcome outcome = orvant::RunModemDetection(
+      sheet_.ui(), sheet_.clock(), sheet_.lines(), sheet_.com.current.device, sheet_.identity);
+  RecordWizardJob(sheet_, job_words::kDetect, outcome.detected);
+  return outcome;
 }
 
 void ComPage::AfterDetection() {

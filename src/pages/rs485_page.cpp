@@ -3,8 +3,10 @@
 #include <initializer_list>
 
 #include "app/ui.h"
+#include "history/job_record.h"
 #include "model/text_format.h"
 #include "pages/modem_write.h"
+#include "pages/wizard_job_record.h"
 #include "pages/wizard_pages.h"
 #include "protocol/command_encoders.h"
 #include "protocol/modem_writes.h"
@@ -129,6 +131,7 @@ bool Rs485Page::WriteRs485ModemConfiguration() {
 bool Rs485Page::ReadBackRs485Parameters() {
   const std::optional<Rs485Memory> memory =
       ReadBackRs485(sheet_.Services(), sheet_.com.current.device);
+  RecordWizardJob(sheet_, job_words::kReadBack, memory.has_value());
   if (!memory) {
     return false;
   }

@@ -4,10 +4,12 @@
 #include <cctype>
 
 #include "app/ui.h"
+#include "history/job_record.h"
 #include "model/text_format.h"
 #include "model/text_tools.h"
 #include "pages/form_field.h"
 #include "pages/modem_write.h"
+#include "pages/wizard_job_record.h"
 #include "pages/wizard_pages.h"
 #include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
@@ -248,6 +250,7 @@ bool SelfDialPage::WriteSelfDialModemConfiguration() {
 bool SelfDialPage::ReadBackSelfDialParameters() {
   SelfDialReadBack read{sheet_.com.current, sheet_.self_dial.current, sheet_.identity};
   const bool complete = ReadBackSelfDial(sheet_.Services(), read);
+  RecordWizardJob(sheet_, job_words::kReadBack, complete);
   // What the steps that went through read stays, as the modem now holds it.
   sheet_.com.current = read.com;
   sheet_.self_dial.current = read.self_dial;

@@ -6,8 +6,10 @@
 #include "app/ui.h"
 #include "file/configuration_file.h"
 #include "file/profile_file.h"
+#include "history/job_record.h"
 #include "pages/file_preview.h"
 #include "pages/modem_write.h"
+#include "pages/wizard_job_record.h"
 #include "pages/wizard_pages.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
@@ -107,6 +109,7 @@ bool WritePage::OnWriteConfiguration() {
     return false;
   }
   const bool written = WriteConfigurationToModem(sheet_);
+  RecordWizardJob(sheet_, job_words::kWrite, written);
   RefreshWritePage();
   return written;
 }

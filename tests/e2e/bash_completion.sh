@@ -23,7 +23,8 @@ import os, pty, select, sys, time
 
 work, main, packaging = sys.argv[1:]
 cases = [
-    ("orvant-cli", "orvant-cli re", ["orvant-cli", "read-back"]),
+    ("orvant-cli", "orvant-cli rea", ["orvant-cli", "read-back"]),
+    ("orvant-cli", "orvant-cli hi", ["orvant-cli", "history"]),
     ("orvant-cli", "orvant-cli read-back x.qmx --out site\\ l",
      ["orvant-cli", "read-back", "x.qmx", "--out", "site logs/"]),
     ("orvant-cli", "orvant-cli read-back x.qmx --out site\\ logs/p",

@@ -45,7 +45,8 @@ read_back_case() {
   grep -qF "could not be saved to $target_folder/plant.qmx" <<<"$err" || { echo "not told: $err"; return 1; }
   printf '%s' "$old" | cmp -s - "$target_folder/plant.qmx" || { echo "the old file changed"; return 1; }
   [ "$(ls -A "$target_folder")" = plant.qmx ] || { echo "left behind: $(ls -A "$target_folder")"; return 1; }
-  echo "told: $(tail -n 1 "$dir/err")"
+  # The history of the job may not be writable either (the same full disk): it is said after.
+  echo "told: $(grep -vF "the job history could not be written" "$dir/err" | tail -n 1)"
 }
 
 # The modem's folder (open to the unprivileged user), the file read back, and the target

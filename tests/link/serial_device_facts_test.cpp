@@ -160,6 +160,22 @@ TEST_F(SerialDeviceFactsTest, AUsbDeviceWithoutItsOwnStringsTakesTheHardwareData
   EXPECT_EQ(UsbDescription(Describe("ttyUSB2")), "10c4:ea60, serial 0001");
 }
 
+// A job's record names the device it used without opening it again: the identity is read even
+// while another program holds the device, and its use is left unprobed.
+TEST_F(SerialDeviceFactsTest, TheIdentityAloneLeavesTheDeviceUnopened) {
+  const int held = open(Device("ttyUSB0").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const SerialDeviceFacts facts = DescribeSerialDeviceIdentity(machine / "dev/ttyUSB0", database);
+  EXPECT_EQ(facts.by_id, kFtdiById);
+  EXPECT_EQ(facts.usb_serial, "A1B2C3");
+  EXPECT_EQ(facts.use, DeviceUse::Unknown);
+  EXPECT_EQ(Describe("ttyUSB0").use, DeviceUse::Held);
+  close(held);
+  EXPECT_EQ(DescribeSerialDeviceIdentity(machine / "dev/ttyUSB9", database).use,
+            DeviceUse::Missing);
+}
+
 TEST_F(SerialDeviceFactsTest, ADeviceUnknownToTheDatabaseOrThatIsGoneSaysSo) {
   const SerialDeviceFacts plain = Describe("ttyUSB1");
   EXPECT_EQ(plain.driver, "");

@@ -7,6 +7,7 @@
 #include "app/app_test_util.h"
 #include "app/paths.h"
 #include "file/configuration_file.h"
+#include "history/job_history.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
 #include "wizard/detect_modem_dialog.h"
@@ -138,6 +139,32 @@ TEST(WritePageWriteTest, AWriteThatSucceededLetsFinishCloseWithoutAQuestion) {
             std::vector<std::string>{"General Purpose Modem Configuration Loaded"});
   EXPECT_FALSE(sim.SentBytes().empty());
   EXPECT_TRUE(sim.sheet.Finish());
+}
+
+// The write leaves its row in the job history: the wizard, the modem as detected, the file the
+// sheet names with the SHA-256 of its bytes, and whether it succeeded.
+TEST(WritePageWriteTest, AWriteIsRecordedInTheJobHistory) {
+  TempDir dir;
+  ScopedEnv data_home("XDG_DATA_HOME", dir / "data");
+  WritePageBench bench(GeneralPurpose);
+  testing::SimulatedSheet& sim = bench.sim;
+  // "abc": its SHA-256 is well known.
+  WriteFile(dir / "plant.qmx", "abc");
+  sim.sheet.app.current_file_path = dir / "plant.qmx";
+
+  ASSERT_TRUE(sim.sheet.write_page.OnWriteConfiguration());
+  std::vector<JobRecord> rows;
+  JobHistory history(HistoryDatabasePath(), JobHistory::Open::Existing);
+  ASSERT_EQ(history.Find(JobFilter{}, rows), std::nullopt);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].program, "orvant-wizard");
+  EXPECT_EQ(rows[0].job, "write");
+  EXPECT_TRUE(rows[0].succeeded);
+  EXPECT_EQ(rows[0].model, GeneralPurpose);
+  EXPECT_EQ(rows[0].revision, "Rev 2");
+  EXPECT_EQ(rows[0].file, dir / "plant.qmx");
+  EXPECT_EQ(rows[0].file_sha256,
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 // A file made for a general-purpose modem, written into the RS485/RS422 modem that the header
