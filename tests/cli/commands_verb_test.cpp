@@ -9,6 +9,7 @@
 
 #include "app/app_test_util.h"
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 
 namespace orvant::cli {
 namespace {
@@ -36,22 +37,8 @@ constexpr char kSelfDialFile[] =
     "ACK Message=OK\r\n"
     "Resend Count=3\r\n";
 
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCli(std::vector<std::string> args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  Outcome outcome;
-  outcome.status = Run(args, in, out, err);
-  outcome.out = out.str();
-  outcome.err = err.str();
-  return outcome;
-}
+using cli_test::RunCli;
+using Outcome = cli_test::CliRun;
 
 class CommandsVerbTest : public ::testing::Test {
  protected:

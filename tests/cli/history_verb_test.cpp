@@ -10,28 +10,15 @@
 
 #include "app/app_test_util.h"
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "history/job_history.h"
 #include "history/record_job.h"
 
 namespace orvant::cli {
 namespace {
 
-struct VerbRun {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-VerbRun RunCli(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  VerbRun run;
-  run.status = Run(args, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
+using cli_test::RunCli;
+using VerbRun = cli_test::CliRun;
 
 JobRecord Job(const std::string& when, const std::string& port, bool succeeded) {
   JobRecord record;
