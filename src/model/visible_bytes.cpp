@@ -62,6 +62,8 @@ std::string VisibleText(std::string_view text, TextKind kind) {
     if (byte == '\n' && kind == TextKind::Name) {
       shown += "\\n";
       ++at;
+    } else if (byte == '\r' && kind == TextKind::Lines && text.substr(at + 1, 1) == "\n") {
+      ++at;  // a CR LF line end (a modem's reply quoted in a message) reads as its line feed
     } else if (byte == '\n' || (byte >= 0x20 && byte < 0x7F)) {
       shown += text[at++];
     } else if (const std::size_t length = byte < 0x80 ? 0 : PrintableUtf8Length(text, at)) {

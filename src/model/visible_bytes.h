@@ -23,10 +23,10 @@ std::string VisibleBytes(std::string_view bytes, ByteForm form = {});
 
 // Text from the system or from outside the program (UTF-8: a device path, a process name, a USB
 // product string, a message naming them) as a person's terminal may be given it: well-formed
-// UTF-8 characters that print stay as they are, and so do line feeds unless it is a name, which
-// must stay on one line (then \n); every other control byte (escape, carriage return, C1
-// controls) and every byte that is not part of a well-formed character is shown as \xHH, as
-// VisibleBytes shows it.
+// UTF-8 characters that print stay as they are, and so do line feeds (a CR LF reads as the line
+// feed alone) unless it is a name, which must stay on one line (then \n); every other control byte
+// (escape, carriage return, C1 controls) and every byte that is not part of a well-formed character
+// is shown as \xHH, as VisibleBytes shows it.
 enum class TextKind { Lines, Name };
 std::string VisibleText(std::string_view text, TextKind kind = TextKind::Lines);
 

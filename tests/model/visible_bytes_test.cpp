@@ -43,6 +43,9 @@ TEST(VisibleBytesTest, TextFromOutsideKeepsItsLettersButNoControls) {
       {"\xC3(\xE2\x82\xF0", "\\xC3(\\xE2\\x82\\xF0", "\\xC3(\\xE2\\x82\\xF0"},  // broken
       {"\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},
       {"tab\tdel\x7F", "tab\\x09del\\x7F", "tab\\x09del\\x7F"},
+      // A modem's reply quoted in a message ends its lines with CR LF: a line end, not a byte to
+      // show; a CR alone still shows.
+      {"AT#SX\r\n\r\nERROR\r\n", "AT#SX\n\nERROR\n", "AT#SX\\x0D\\n\\x0D\\nERROR\\x0D\\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(VisibleText(c.text), c.lines) << c.text;
