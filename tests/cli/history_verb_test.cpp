@@ -13,6 +13,7 @@
 #include "cli/cli_run.h"
 #include "history/job_history.h"
 #include "history/record_job.h"
+#include "history/sample_jobs.h"
 
 namespace orvant::cli {
 namespace {
@@ -20,22 +21,17 @@ namespace {
 using cli_test::RunCli;
 using VerbRun = cli_test::CliRun;
 
+// A write of an RS485/RS422 modem whose failure message carries an escape sequence, which must
+// not reach the terminal.
 JobRecord Job(const std::string& when, const std::string& port, bool succeeded) {
-  JobRecord record;
-  record.when = when;
-  record.program = "orvant-cli";
-  record.user = "tech";
-  record.port = port;
+  JobRecord record = history_test::SampleWrite(when, port, succeeded);
   record.model = 3;
   record.revision = "Rev 1";
   record.firmware = 0x0128;
-  record.file = "/sites/north.qmx";
   record.file_sha256 = "5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03";
-  record.job = job_words::kWrite;
-  record.succeeded = succeeded;
   if (!succeeded) {
     record.failed_step = "Writing the port setup string";
-    record.message = "ERROR\x1b[2J: no reply";  // an escape sequence must not reach the terminal
+    record.message = "ERROR\x1b[2J: no reply";
   }
   return record;
 }

@@ -13,6 +13,7 @@
 #include "cli/cli_run.h"
 #include "cli/site_report.h"
 #include "history/record_job.h"
+#include "history/sample_jobs.h"
 
 namespace orvant::cli {
 namespace {
@@ -21,18 +22,8 @@ using cli_test::RunCli;
 using VerbRun = cli_test::CliRun;
 
 JobRecord Write(const std::string& when, const std::string& port, bool succeeded) {
-  JobRecord record;
-  record.when = when;
-  record.program = "orvant-cli";
-  record.user = "tech";
-  record.port = port;
-  record.model = 2;
-  record.revision = "Rev 2";
-  record.firmware = 0x0106;
-  record.file = "/sites/north.qmx";
+  JobRecord record = history_test::SampleWrite(when, port, succeeded);
   record.file_sha256 = std::string(64, 'c');
-  record.job = job_words::kWrite;
-  record.succeeded = succeeded;
   if (!succeeded) {
     record.failed_step = "Sending the ID message";
     record.message = "ERRORSD";

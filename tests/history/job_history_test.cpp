@@ -1,4 +1,5 @@
 #include "history/job_history.h"
+#include "history/sample_jobs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,23 +24,7 @@ using app_test::ScopedEnv;
 using app_test::TempDir;
 
 JobRecord Job(const std::string& when, const std::string& port, bool succeeded) {
-  JobRecord record;
-  record.when = when;
-  record.program = "orvant-cli";
-  record.user = "tech";
-  record.port = port;
-  record.model = 2;
-  record.revision = "Rev 2";
-  record.firmware = 0x0106;
-  record.file = "/sites/north.qmx";
-  record.file_sha256 = std::string(64, 'a');
-  record.job = job_words::kWrite;
-  record.succeeded = succeeded;
-  if (!succeeded) {
-    record.failed_step = "Writing the setup line";
-    record.message = "ERROR: No reply from the modem.";
-  }
-  return record;
+  return history_test::SampleWrite(when, port, succeeded);
 }
 
 // Runs sql on the database at path with a fresh connection (a database as another program or
