@@ -21,7 +21,7 @@ done
 start_wizard() {
   ORVANT_COM1="$work/modem" "$bin_dir/orvant-wizard" >"$work/wizard.out" 2>"$work/wizard.err" &
   wizard=$!
-  pids+=($wizard)
+  pids+=("$wizard")
   window=$(wait_for_window "$title")
 }
 
