@@ -1,8 +1,6 @@
 #include "gui/file_hand_over.h"
 
-#include <QApplication>
-
-#include "gui/qt_clock.h"
+#include "gui/modem_job_state.h"
 #include "gui/wizard_window.h"
 
 namespace orvant::gui {
@@ -40,14 +38,9 @@ void FileHandOver::AcceptRequest() {
 }
 
 bool FileHandOver::WizardIsFree() const {
-  // A modem job waits in the clock's sleep; a message box, a file dialog, the detection or
-  // terminal dialog is the active modal window. Only the wizard's own window (modal itself
-  // while it runs) or none at all leaves the way clear.
-  if (opening_ || QtClock::Sleeping()) {
-    return false;
-  }
-  const QWidget* modal = QApplication::activeModalWidget();
-  return modal == nullptr || modal == &window_;
+  // A modem job's progress window or settle time, a message box, a file dialog, the detection
+  // or terminal dialog each keep the file waiting.
+  return !opening_ && gui::WizardIsFree(window_);
 }
 
 void FileHandOver::OpenPendingFile() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/file_preview_dialog.h"
+#include "gui/modem_job_state.h"
 #include "gui/qt_text.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -58,11 +59,14 @@ class QtProgressWindow : public ProgressWindow {
   }
 
  private:
+  // Only the painting and the events that wait for the job's end are let through: the mark
+  // keeps a handed-over file, a close and the wizard's timers out until the job has returned.
   void Repaint() {
     dialog_.repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
 
+  ModemJobMark job_running_;
   QDialog dialog_;
   QLabel* status_ = nullptr;
   QProgressBar* bar_ = nullptr;

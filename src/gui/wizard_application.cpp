@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "gui/skin_style.h"
 #include "gui/startup_mark.h"
 #include "gui/terminal_dialog.h"
+#include "gui/termination_signals.h"
 #include "gui/wizard_window.h"
 #include "link/device_lines.h"
 #include "sim/sim_line.h"
@@ -185,6 +187,18 @@ int RunWizardApplication(int argc, char** argv) {
   if (single_copy) {
     new FileHandOver(*single_copy, window);
   }
+  // A signal, a logout or a close never cuts a modem job short: the window acts on it once the
+  // job has returned.
+  TerminationSignals termination_signals;
+  QObject::connect(&termination_signals, &TerminationSignals::received, &window,
+                   &WizardWindow::EndBySignal);
+  QObject::connect(&window, &WizardWindow::endRequested, &application, &QApplication::exit);
+  QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                   [&window](QSessionManager& session) {
+                     if (window.PostponeSessionEnd()) {
+                       session.cancel();
+                     }
+                   });
   // The window opens where the person left it ("window.ini" in the settings folder).
   const QString place_file = QString::fromStdString(ConfigFilePath(kWindowPlaceFileName));
   window.RestorePlace(place_file);
@@ -198,7 +212,7 @@ int RunWizardApplication(int argc, char** argv) {
   if (MakeConfigDirectory()) {
     window.SavePlace(place_file);
   }
-  return 0;
+  return window.ExitStatus();
 }
 
 }  // namespace orvant::gui

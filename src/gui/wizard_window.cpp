@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -12,7 +13,10 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
+#include <utility>
 
 #include "app/help.h"
 #include "gui/advanced_page_view.h"
@@ -21,6 +25,7 @@
 #include "gui/header_band_label.h"
 #include "gui/keyboard_access.h"
 #include "gui/leased_line_page_view.h"
+#include "gui/modem_job_state.h"
 #include "gui/open_page_view.h"
 #include "gui/page_view.h"
 #include "gui/qt_text.h"
@@ -28,6 +33,7 @@
 #include "gui/self_dial_page_view.h"
 #include "gui/skin_painter.h"
 #include "gui/skin_selection_dialog.h"
+#include "gui/termination_signals.h"
 #include "gui/write_page_view.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -40,6 +46,9 @@ namespace {
 
 // What the desktop takes for the window's title bar and borders.
 const QSize kWindowFrame(16, 48);
+
+// How often what waits for a modem job's end looks whether the job has returned.
+constexpr int kSafePointLookMs = 50;
 
 PageView* MakeView(WizardSheet& sheet, PageId page, const std::string& locale_name,
                    QWidget* parent) {
@@ -149,8 +158,11 @@ WizardWindow::WizardWindow(WizardSheet& sheet, const std::string& locale_name, Q
   connect(back_, &QPushButton::clicked, this, &WizardWindow::OnBack);
   connect(next_, &QPushButton::clicked, this, &WizardWindow::OnNext);
   connect(finish_, &QPushButton::clicked, this, &WizardWindow::OnFinish);
-  // Cancel, Escape and the close box end the wizard at once, without a question.
+  // Cancel and the close box ask the exit question; Escape does nothing on the pages.
   connect(cancel_, &QPushButton::clicked, this, &WizardWindow::reject);
+  safe_point_ = new QTimer(this);
+  safe_point_->setInterval(kSafePointLookMs);
+  connect(safe_point_, &QTimer::timeout, this, &WizardWindow::ActAtSafePoint);
 
   sheet_.SetDisplayChangedListener([this] { ShowActivePage(); });
   sheet_.open_page.SetVersionTextClickHandler([this] { RunSkinSelection(); });
@@ -328,6 +340,70 @@ void WizardWindow::RunSkinSelection() {
   setUpdatesEnabled(true);
   // New check graphics show everywhere at the next paint.
   update();
+}
+
+void WizardWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  KeyboardDialog::keyPressEvent(event);
+}
+
+void WizardWindow::reject() {
+  if (DeferCloseWhileJobRuns()) {
+    return;
+  }
+  if (sheet_.Cancel()) {
+    KeyboardDialog::reject();
+  }
+}
+
+bool WizardWindow::PostponeSessionEnd() {
+  return DeferCloseWhileJobRuns();
+}
+
+bool WizardWindow::DeferCloseWhileJobRuns() {
+  if (!ModemJobRunning()) {
+    return false;
+  }
+  close_waiting_ = true;
+  safe_point_->start();
+  return true;
+}
+
+void WizardWindow::EndBySignal(int signal) {
+  if (ModemJobRunning()) {
+    signal_waiting_ = signal;
+    safe_point_->start();
+    return;
+  }
+  EndNow(signal, false);
+}
+
+void WizardWindow::ActAtSafePoint() {
+  if (signal_waiting_ != 0) {
+    // A signal does not wait for a message that nobody may answer, only for the job.
+    if (!ModemJobRunning()) {
+      safe_point_->stop();
+      EndNow(std::exchange(signal_waiting_, 0), true);
+    }
+    return;
+  }
+  if (close_waiting_ && WizardIsFree(*this)) {
+    safe_point_->stop();
+    close_waiting_ = false;
+    reject();
+  }
+}
+
+void WizardWindow::EndNow(int signal, bool after_job) {
+  const std::string notice =
+      SignalEndNotice(signal, after_job, sheet_.LeftUndone().value_or(std::string()));
+  std::fputs(notice.c_str(), stderr);
+  std::fflush(stderr);
+  exit_status_ = 128 + signal;
+  emit endRequested(exit_status_);
 }
 
 void WizardWindow::Raise() {

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QTimer;
 
 namespace orvant {
 class HelpRouter;
@@ -44,13 +45,34 @@ class WizardWindow : public KeyboardDialog {
   void RestorePlace(const QString& file);
   void SavePlace(const QString& file) const;
 
+  // A logout asks the wizard to end: while a modem job runs, the end waits for the job's end
+  // and then asks the exit question as the close box does. Answers whether it had to wait (the
+  // session is then asked to hold off).
+  bool PostponeSessionEnd();
+  // What the program's exit status is to be: 128 and the signal's number after an end by a
+  // signal, else 0.
+  int ExitStatus() const { return exit_status_; }
+
  public slots:
   void ShowActivePage();
+  // SIGTERM, SIGHUP or SIGINT: the wizard ends without a question (nobody may be there to
+  // answer, and the display may be going), after the running modem job has finished, saying
+  // on standard error what is left undone; then `endRequested` asks the program to end.
+  void EndBySignal(int signal);
+  // Cancel and the close box: the exit question, as Finish asks it. While a modem job runs the
+  // close waits for the job's end.
+  void reject() override;
+
+ signals:
+  void endRequested(int exit_status);
 
  protected:
   // Each key or mouse button the person lets go of may have edited a setting (the pages take
   // them as they change): the title then shows at once whether the file is saved.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape on the pages does nothing: a second Escape meant for a closed dialog must not end
+  // the wizard.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowTitle();
@@ -71,6 +93,11 @@ class WizardWindow : public KeyboardDialog {
   void RunSkinSelection();
 
   void ShowPageHelp();
+  // Remembers a close (or a logout) that came while a modem job runs; answers whether one runs.
+  bool DeferCloseWhileJobRuns();
+  // Acts on what waited for the job's end, once the job has returned.
+  void ActAtSafePoint();
+  void EndNow(int signal, bool after_job);
 
   WizardSheet& sheet_;
   HelpRouter* help_ = nullptr;
@@ -84,6 +111,11 @@ class WizardWindow : public KeyboardDialog {
   QPushButton* finish_ = nullptr;
   QPushButton* cancel_ = nullptr;
   std::array<PageView*, kPageCount> views_{};
+  // What waits for the running modem job's end, looked at while something waits.
+  QTimer* safe_point_ = nullptr;
+  bool close_waiting_ = false;
+  int signal_waiting_ = 0;
+  int exit_status_ = 0;
 };
 
 }  // namespace orvant::gui

@@ -1,5 +1,6 @@
 #include "pages/modem_write.h"
 
+#include <optional>
 #include <string>
 
 #include "app/ui.h"
@@ -24,7 +25,10 @@ WritePlan SheetWritePlan(const WizardPages& sheet) {
   return plan;
 }
 
-bool WriteModelConfiguration(WizardPages& sheet) {
+namespace {
+
+// The write of the model, or nothing for models 0 and unknown ones.
+std::optional<bool> WriteOfModel(WizardPages& sheet) {
   switch (sheet.identity.model) {
     case GeneralPurpose:
       return sheet.general_modem_page.WriteGeneralPurposeModemConfiguration();
@@ -37,8 +41,19 @@ bool WriteModelConfiguration(WizardPages& sheet) {
     case Advanced56K:
       return sheet.advanced_page.WriteAdvancedModemConfiguration();
     default:
-      return false;
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+bool WriteModelConfiguration(WizardPages& sheet) {
+  const std::optional<bool> written = WriteOfModel(sheet);
+  if (!written) {
+    return false;
+  }
+  sheet.last_write_failed = !*written;
+  return *written;
 }
 
 bool ValidateAndWriteConfiguration(WizardPages& sheet) {

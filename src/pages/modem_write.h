@@ -30,6 +30,8 @@ WritePlan SheetWritePlan(const WizardPages& sheet);
 
 // Runs the write sequence of the sheet's model on the command slots as they are; no
 // validation, no success box. Models 0 and unknown models write nothing and answer false.
+// The outcome of a write that ran is kept in the sheet (last_write_failed) for the exit
+// question.
 bool WriteModelConfiguration(WizardPages& sheet);
 
 }  // namespace orvant

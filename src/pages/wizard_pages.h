@@ -124,6 +124,10 @@ class WizardPages {
   WritePage write_page;
 
   ModemIdentity identity;
+  // Whether the last "Write Configuration to the Modem" that talked to the modem failed: the
+  // modem may then hold part of the configuration, whatever the written flags say. A write
+  // that succeeds clears it.
+  bool last_write_failed = false;
 
   PageRecords<ComSettings> com;
   PageRecords<ModemSettings> modem;

@@ -49,7 +49,8 @@ inline constexpr std::string_view kValidationLinePrefix = "* ";
 inline constexpr std::string_view kValidationLineEnd = "\n";
 
 // ---------------------------------------------------------------------------------------------
-// Leaving the wizard with Finish while settings are unsaved or unwritten.
+// Leaving the wizard (Finish, Cancel, the close box) while settings are unsaved or unwritten,
+// or after a write to the modem failed.
 inline constexpr std::string_view kExitQuestionTitle = "Exit Dalmore?";
 inline constexpr std::string_view kExitNotSaved =
     "Settings have not been saved. Do you wish to exit?";
@@ -57,6 +58,14 @@ inline constexpr std::string_view kExitNotSavedNotWritten =
     "Settings have not been saved or written. Do you wish to exit?";
 inline constexpr std::string_view kExitNotWritten =
     "Settings have not been written. Do you wish to exit?";
+inline constexpr std::string_view kExitLastWriteFailed =
+    "The last write to the modem failed. Do you wish to exit?";
+// The same facts as statements, for an end without a question (a signal to the wizard).
+inline constexpr std::string_view kLeftNotSaved = "Settings have not been saved.";
+inline constexpr std::string_view kLeftNotSavedNotWritten =
+    "Settings have not been saved or written.";
+inline constexpr std::string_view kLeftNotWritten = "Settings have not been written.";
+inline constexpr std::string_view kLeftLastWriteFailed = "The last write to the modem failed.";
 
 // ---------------------------------------------------------------------------------------------
 // Welcome/open page.

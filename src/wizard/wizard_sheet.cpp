@@ -129,12 +129,20 @@ void WizardSheet::SetActivePage(PageId page) {
   }
 }
 
-bool WizardSheet::Finish() {
+bool WizardSheet::ConfirmExit() {
   const auto question = ExitQuestion();
   if (!question) {
     return true;
   }
   return ui().AskYesNo(std::string(msg::kExitQuestionTitle), *question);
+}
+
+bool WizardSheet::Finish() {
+  return ConfirmExit();
+}
+
+bool WizardSheet::Cancel() {
+  return ConfirmExit();
 }
 
 bool WizardSheet::OpenHandedOverFile(const std::string& path) {
@@ -216,7 +224,10 @@ std::string WizardSheet::WindowTitle() {
   return name + (AllPagesSaved() ? "" : "*") + " \xE2\x80\x93 " + program;
 }
 
-std::optional<std::string> WizardSheet::ExitQuestion() {
+std::optional<WizardSheet::Undone> WizardSheet::WhatIsUndone() {
+  if (last_write_failed) {
+    return Undone::LastWriteFailed;
+  }
   const bool saved = AllPagesSaved();
   bool written =
       Flags(ConfigPageId::Com).written != 0 && Flags(ConfigPageId::GeneralModem).written != 0;
@@ -227,9 +238,46 @@ std::optional<std::string> WizardSheet::ExitQuestion() {
     return std::nullopt;
   }
   if (!saved) {
-    return std::string(written ? msg::kExitNotSaved : msg::kExitNotSavedNotWritten);
+    return written ? Undone::NotSaved : Undone::NotSavedNotWritten;
   }
-  return std::string(msg::kExitNotWritten);
+  return Undone::NotWritten;
+}
+
+namespace {
+
+struct UndoneTexts {
+  std::string_view question;
+  std::string_view statement;
+};
+
+UndoneTexts TextsOf(WizardSheet::Undone undone) {
+  switch (undone) {
+    case WizardSheet::Undone::LastWriteFailed:
+      return {msg::kExitLastWriteFailed, msg::kLeftLastWriteFailed};
+    case WizardSheet::Undone::NotSaved:
+      return {msg::kExitNotSaved, msg::kLeftNotSaved};
+    case WizardSheet::Undone::NotSavedNotWritten:
+      return {msg::kExitNotSavedNotWritten, msg::kLeftNotSavedNotWritten};
+    case WizardSheet::Undone::NotWritten:
+      break;
+  }
+  return {msg::kExitNotWritten, msg::kLeftNotWritten};
+}
+
+}  // namespace
+
+std::optional<std::string> WizardSheet::ExitQuestion() {
+  if (const auto undone = WhatIsUndone()) {
+    return std::string(TextsOf(*undone).question);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WizardSheet::LeftUndone() {
+  if (const auto undone = WhatIsUndone()) {
+    return std::string(TextsOf(*undone).statement);
+  }
+  return std::nullopt;
 }
 
 }  // namespace orvant

@@ -39,6 +39,9 @@ class WizardSheet : public WizardPages {
   void SetActivePage(PageId page) override;
   // Finish on the write page: answers true when the wizard may close.
   bool Finish();
+  // Cancel and the window's close box: the same exit question as Finish (Escape does not
+  // close the wizard). Answers true when the wizard may close.
+  bool Cancel();
   // A file handed over by a later copy of the wizard: opened as "Open Configuration File"
   // opens the file the person picked, after a Yes to a question when the settings are not
   // saved; the wizard then shows the open page with the file's texts. Answers whether the
@@ -55,9 +58,16 @@ class WizardSheet : public WizardPages {
   bool ValidateAllPages() override;
 
   // --- bookkeeping ------------------------------------------------------------------------
+  // What leaving now would leave undone, most important first.
+  enum class Undone { LastWriteFailed, NotSaved, NotSavedNotWritten, NotWritten };
   int32_t& ShownFlag(ConfigPageId page) { return shown_[static_cast<std::size_t>(page)]; }
-  // The exit question for the present flags, or nothing when all is saved and written.
+  // The exit question for the present flags, or nothing when all is saved and written and
+  // the last write to the modem (if any) succeeded. A failed last write is named first: the
+  // modem may hold part of the configuration.
   std::optional<std::string> ExitQuestion();
+  // The same facts as a statement ("Settings have not been saved."), for an end without a
+  // question; nothing when nothing is left undone.
+  std::optional<std::string> LeftUndone();
   // Whether every configuration page's settings are saved.
   bool AllPagesSaved();
   // The window's title (UTF-8): the open configuration file's name, with "*" while its settings
@@ -70,6 +80,8 @@ class WizardSheet : public WizardPages {
   SkinSet skins;
 
  private:
+  std::optional<Undone> WhatIsUndone();
+  bool ConfirmExit();
   void Activate(PageId page);
   std::optional<PageId> NextAccepting(int from, int direction) const;
   bool ValidatePages(const ConfigPageId* first, const ConfigPageId* last, bool shown_only);

@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/clock.h"
@@ -15,6 +18,8 @@
 #include "gui/elided_label.h"
 #include "gui/header_band_label.h"
 #include "gui/page_view.h"
+#include "gui/qt_ui.h"
+#include "gui/termination_signals.h"
 #include "gui/wizard_harness.h"
 #include "gui/wizard_window.h"
 #include "sim/sim_line.h"
@@ -34,6 +39,42 @@ class WizardWindowTest : public QObject {
   struct Harness : testing::WizardHarness {
     Harness() { StartAndShow(); }
   };
+
+  // A detected simulated modem of `model` on COM1 and the window on the write page. A write
+  // shows the real progress window, and `during_job` runs once, while the first one is up.
+  struct WriteHarness : testing::WizardHarness {
+    explicit WriteHarness(int32_t model) : WizardHarness(model) {
+      StartAndShow();
+      ChooseModel(model);
+      while (sheet.ActivePage() != PageId::Write) {
+        Click("nextButton");
+      }
+      sheet.identity = {model, 1, model == SelfDialing ? "Rev 3" : "Rev 2",
+                        model == SelfDialing ? 0x0106 : 0};
+      sheet.write_page.RefreshWritePage();
+      window->ShowActivePage();
+      ui.progress_windows = [this] {
+        auto shown = qt_ui.OpenProgressWindow();
+        if (during_job) {
+          std::exchange(during_job, nullptr)();
+        }
+        return shown;
+      };
+    }
+    void Write() {
+      QTest::mouseClick(Find<QToolButton>(PageId::Write, "writeButton"), Qt::LeftButton);
+    }
+
+    QtUi qt_ui;
+    std::function<void()> during_job;
+  };
+
+  // Escape where the person is on the window: the focused control, else the window.
+  static void PressEscape(QWidget& window) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr && window.isAncestorOf(focus) ? focus : &window,
+                    Qt::Key_Escape);
+  }
 
  private slots:
   void opensOnTheWelcomePageWithItsCaption() {
@@ -201,13 +242,164 @@ class WizardWindowTest : public QObject {
     }
   }
 
-  void cancelClosesWithoutAQuestion() {
+  // Escape on the pages does nothing, also the second Escape of a person who has just closed
+  // a dialog with the first one; the dialog on top still closes with it.
+  void escapeOnThePagesDoesNothing() {
     Harness harness;
+    harness.ChooseModel(1);
     harness.sheet.modem.MarkEdited();
-    QSignalSpy rejected(harness.window.get(), &QDialog::rejected);
-    harness.Click("cancelButton");
-    QCOMPARE(rejected.count(), 1);
+    QSignalSpy finished(harness.window.get(), &QDialog::finished);
+    for (const PageId page : {PageId::Open, PageId::Com, PageId::GeneralModem, PageId::Write}) {
+      harness.ShowPage(page);
+      PressEscape(*harness.window);
+      QVERIFY(harness.window->isVisible());
+    }
+    QDialog on_top(harness.window.get());
+    QTimer::singleShot(0,
+                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    QCOMPARE(on_top.exec(), int{QDialog::Rejected});
+    PressEscape(*harness.window);
+    QVERIFY(harness.window->isVisible());
+    QCOMPARE(finished.count(), 0);
     QVERIFY(harness.ui.events.empty());
+  }
+
+  // Cancel and the close box ask the exit question Finish asks, and only when something would
+  // be lost.
+  void cancelAndTheCloseBoxAskTheExitQuestion() {
+    const struct {
+      const char* way;
+      bool edited;
+      bool answer;
+      bool closes;
+    } cases[] = {
+        {"cancel", false, false, true},  {"cancel", true, false, false},
+        {"cancel", true, true, true},    {"close box", true, false, false},
+        {"close box", true, true, true},
+    };
+    for (const auto& c : cases) {
+      Harness harness;
+      if (c.edited) {
+        harness.sheet.modem.MarkEdited();
+      }
+      harness.ui.answers = {c.answer};
+      QSignalSpy rejected(harness.window.get(), &QDialog::rejected);
+      if (std::string(c.way) == "cancel") {
+        harness.Click("cancelButton");
+      } else {
+        harness.window->close();
+      }
+      const QString row = QStringLiteral("%1, edited %2").arg(c.way).arg(c.edited);
+      QVERIFY2(harness.window->isVisible() != c.closes, qPrintable(row));
+      QVERIFY2(rejected.count() == (c.closes ? 1 : 0), qPrintable(row));
+      if (c.edited) {
+        QCOMPARE(harness.ui.events.size(), std::size_t{1});
+        QCOMPARE(harness.ui.events[0],
+                 (testing::RecordingUi::Event{
+                     "question", "Exit Dalmore?",
+                     "Settings have not been saved or written. Do you wish to exit?"}));
+      } else {
+        QVERIFY2(harness.ui.events.empty(), qPrintable(row));
+      }
+    }
+  }
+
+  // A close box, Cancel or a logout while a write's progress window is up leaves the window
+  // up until the write has returned whole, microcontroller left; then the exit question comes,
+  // after the write's own message.
+  void aCloseDuringAWriteWaitsForTheWriteThenAsks() {
+    const char* ways[] = {"close box", "cancel", "logout"};
+    for (const char* way : ways) {
+      WriteHarness harness(SelfDialing);
+      harness.sheet.modem.MarkEdited();
+      harness.ui.answers = {true};
+      bool up_during_job = false;
+      bool postponed = false;
+      harness.during_job = [&] {
+        if (std::string(way) == "close box") {
+          harness.window->close();
+        } else if (std::string(way) == "cancel") {
+          harness.Click("cancelButton");
+        } else {
+          postponed = harness.window->PostponeSessionEnd();
+        }
+        up_during_job = harness.window->isVisible();
+      };
+      QSignalSpy rejected(harness.window.get(), &QDialog::rejected);
+      harness.Write();
+      QVERIFY2(up_during_job, way);
+      QVERIFY2(postponed == (std::string(way) == "logout"), way);
+      QCOMPARE(harness.ui.Messages(),
+               std::vector<std::string>{"Self-Dialing Modem Configuration Loaded"});
+      QCOMPARE(harness.modem->Log().back().bytes, std::string("AT&W0\r\n"));
+      QVERIFY(!harness.modem->MicrocontrollerListening());
+      QTRY_COMPARE(rejected.count(), 1);
+      QCOMPARE(harness.ui.events.back(),
+               (testing::RecordingUi::Event{"question", "Exit Dalmore?",
+                                            "Settings have not been saved. Do you wish to exit?"}));
+    }
+    // Outside a job a logout is not held off.
+    WriteHarness harness(GeneralPurpose);
+    QVERIFY(!harness.window->PostponeSessionEnd());
+  }
+
+  // A signal during a write ends the wizard without a question once the write has returned
+  // whole, with the exit status of the signal; outside a job it ends it at once.
+  void aSignalDuringAWriteEndsTheWizardAfterTheWrite() {
+    WriteHarness harness(SelfDialing);
+    QSignalSpy ended(harness.window.get(), &WizardWindow::endRequested);
+    int ended_during_job = -1;
+    harness.during_job = [&] {
+      harness.window->EndBySignal(SIGTERM);
+      ended_during_job = static_cast<int>(ended.count());
+    };
+    harness.Write();
+    QCOMPARE(ended_during_job, 0);
+    QCOMPARE(harness.ui.Messages(),
+             std::vector<std::string>{"Self-Dialing Modem Configuration Loaded"});
+    QVERIFY(!harness.modem->MicrocontrollerListening());
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended[0][0].toInt(), 128 + SIGTERM);
+    QCOMPARE(harness.window->ExitStatus(), 128 + SIGTERM);
+    QCOMPARE(harness.ui.events.back().kind, std::string("message"));
+
+    WriteHarness idle(GeneralPurpose);
+    QSignalSpy ended_at_once(idle.window.get(), &WizardWindow::endRequested);
+    idle.window->EndBySignal(SIGHUP);
+    QCOMPARE(ended_at_once.count(), 1);
+    QCOMPARE(idle.window->ExitStatus(), 128 + SIGHUP);
+    QVERIFY(idle.ui.events.empty());
+  }
+
+  // The signals reach the window's loop through the watcher; what it says on standard error.
+  void signalsReachTheLoopAndTheEndIsSaid() {
+    TerminationSignals watcher;
+    QVERIFY(watcher.Watching());
+    QSignalSpy received(&watcher, &TerminationSignals::received);
+    std::raise(SIGHUP);
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received[0][0].toInt(), SIGHUP);
+    QCOMPARE(SignalEndNotice(SIGTERM, true, "Settings have not been saved."),
+             std::string("orvant-wizard: ended by SIGTERM once the modem job had finished. "
+                         "Settings have not been saved.\n"));
+    QCOMPARE(SignalEndNotice(SIGINT, false, ""), std::string("orvant-wizard: ended by SIGINT.\n"));
+  }
+
+  // After a write that failed, Finish says so, although an earlier write set the written flags.
+  void finishAfterAFailedWriteSaysSo() {
+    WriteHarness harness(GeneralPurpose);
+    harness.Write();
+    QCOMPARE(harness.ui.Messages(),
+             std::vector<std::string>{"General Purpose Modem Configuration Loaded"});
+    harness.modem->faults().commands.push_back({FaultKind::Error, "AT&W", 0, -1});
+    harness.Write();
+    harness.ui.events.clear();
+    QSignalSpy finished(harness.window.get(), &QDialog::finished);
+    harness.Click("finishButton");
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(harness.ui.events, (std::vector<testing::RecordingUi::Event>{
+                                    {"question", "Exit Dalmore?",
+                                     "The last write to the modem failed. Do you wish to exit?"}}));
   }
 };
 

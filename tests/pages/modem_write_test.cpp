@@ -79,6 +79,9 @@ TEST(ModemWriteTest, AFailedValidationShowsThatPageAndSendsNothing) {
             (Texts{"The following errors were found:\n\n* Rings must be between 1 and 255.\n"}));
   EXPECT_EQ(modem->sheet.ActivePage(), PageId::GeneralModem);
   EXPECT_EQ(modem->sheet.modem.written, 0);
+  // Nothing reached the modem: the exit question asks about the write, not about a failure.
+  EXPECT_EQ(modem->sheet.ExitQuestion(),
+            std::optional<std::string>("Settings have not been written. Do you wish to exit?"));
 }
 
 // A write that fails after the general write has gone through still leaves every written flag
@@ -118,9 +121,32 @@ TEST(ModemWriteTest, AWriteThatFailsAfterTheGeneralWriteSetsNoWrittenFlag) {
     EXPECT_EQ(modem->sheet.modem.written, 0);
     EXPECT_EQ(modem->sheet.Flags(c.model_page).written, 0);
     modem->sheet.OnConfigurationSaved();
-    EXPECT_EQ(modem->sheet.ExitQuestion(),
-              std::optional<std::string>("Settings have not been written. Do you wish to exit?"));
+    EXPECT_EQ(
+        modem->sheet.ExitQuestion(),
+        std::optional<std::string>("The last write to the modem failed. Do you wish to exit?"));
   }
+}
+
+// The exit question names a failed last write even when an earlier write set every written
+// flag and the file is saved; the next write that succeeds ends that.
+TEST(ModemWriteTest, TheExitQuestionNamesAFailedLastWriteUntilAWriteSucceeds) {
+  SimulatedFaults second_write_fails;
+  second_write_fails.commands.push_back({FaultKind::Late, "AT&F", 0, 1});
+  second_write_fails.commands.push_back({FaultKind::Error, "AT&F", 0, 1});
+  auto modem = DetectedModem(GeneralPurpose, second_write_fails);
+  modem->sheet.OnConfigurationSaved();
+  ASSERT_TRUE(WriteConfigurationToModem(modem->sheet));
+  EXPECT_EQ(modem->sheet.ExitQuestion(), std::nullopt);
+
+  EXPECT_FALSE(WriteConfigurationToModem(modem->sheet));
+  EXPECT_EQ(modem->sheet.com.written, 1);
+  EXPECT_EQ(modem->sheet.ExitQuestion(),
+            std::optional<std::string>("The last write to the modem failed. Do you wish to exit?"));
+  EXPECT_EQ(modem->sheet.LeftUndone(),
+            std::optional<std::string>("The last write to the modem failed."));
+
+  ASSERT_TRUE(WriteConfigurationToModem(modem->sheet));
+  EXPECT_EQ(modem->sheet.ExitQuestion(), std::nullopt);
 }
 
 TEST(ModemWriteTest, NoModelWritesNothing) {

@@ -25,6 +25,9 @@ class RecordingProgressWindow : public ProgressWindow {
 
 std::unique_ptr<ProgressWindow> RecordingUi::OpenProgressWindow() {
   events.push_back({"progress", "", ""});
+  if (progress_windows) {
+    return progress_windows();
+  }
   return std::make_unique<RecordingProgressWindow>(progress_log);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,10 @@ class RecordingUi : public Ui {
 
   // What the progress windows were told, as "caption:...", "status:...", "progress:l/u/p".
   std::vector<std::string> progress_log;
+  // When set, gives the progress windows instead of the recording ones: a window test shows
+  // the real window (whose painting turns the event loop in the middle of a job) and acts
+  // while it is up.
+  std::function<std::unique_ptr<ProgressWindow>()> progress_windows;
 };
 
 }  // namespace orvant::testing
