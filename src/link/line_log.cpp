@@ -1,9 +1,13 @@
 #include "link/line_log.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -49,6 +53,21 @@ bool ForeignLinkInSharedFolder(const std::string& path, const struct stat& link)
   const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
   return shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
 }
+
+// The file systems whose "files" are the kernel's settings and controls (/proc, /sys ...): a
+// write there changes the machine (/proc/sys/kernel/hostname renames it) instead of storing
+// bytes.
+bool OnKernelFileSystem(const struct statfs& info) {
+  constexpr std::array<long, 8> kKernelFileSystems = {
+      PROC_SUPER_MAGIC, SYSFS_MAGIC,   CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,
+      SECURITYFS_MAGIC, TRACEFS_MAGIC, EFIVARFS_MAGIC,      BPF_FS_MAGIC};
+  return std::find(kKernelFileSystems.begin(), kKernelFileSystems.end(),
+                   static_cast<long>(info.f_type)) != kKernelFileSystems.end();
+}
+
+constexpr const char* kKernelFileProblem =
+    "It is a file of the running kernel (as in /proc or /sys), not a regular file; it was left "
+    "as it is";
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   if (S_ISCHR(a.st_mode) || S_ISBLK(a.st_mode)) {
@@ -98,7 +117,14 @@ std::string LogTargetProblem(const std::string& path,
   if (const std::string role = ProtectedRole(target, protected_files); !role.empty()) {
     return "It is " + role + "; it was left as it is";
   }
-  return S_ISREG(target.st_mode) ? std::string() : NotARegularFile(target.st_mode);
+  if (!S_ISREG(target.st_mode)) {
+    return NotARegularFile(target.st_mode);
+  }
+  struct statfs file_system {};
+  if (statfs(path.c_str(), &file_system) == 0 && OnKernelFileSystem(file_system)) {
+    return kKernelFileProblem;
+  }
+  return {};
 }
 
 // Opens the log file for writing and empties it, after every check; -1 with the reason when it
@@ -125,6 +151,9 @@ int OpenLogFile(const std::string& path, const std::vector<LineLog::ProtectedFil
     problem = SystemReason(errno);
   } else if (!S_ISREG(opened.st_mode)) {
     problem = NotARegularFile(opened.st_mode);
+  } else if (struct statfs file_system{};
+             fstatfs(fd, &file_system) != 0 || OnKernelFileSystem(file_system)) {
+    problem = kKernelFileProblem;
   } else if (const std::string role = ProtectedRole(opened, protected_files); !role.empty()) {
     problem = "It is " + role + "; it was left as it is";
   } else if (ftruncate(fd, 0) != 0) {

@@ -2,9 +2,9 @@
 # Where orvant-cli's byte log (--log FILE) may go, against a simulated modem on a real
 # pseudo-terminal. A table of places it must not write into: the configuration file (by its
 # name, a link or a hard link), the file read-back saves to (new or existing), the port itself,
-# a device node, /dev/full, a named pipe without a reader, another user's link in a shared
-# folder. For each: exit status 1 with the reason, the place exactly as it was, and not one byte
-# sent to the modem. Then a log on a full file system: the write goes on and reaches the modem,
+# a device node, /dev/full, a kernel setting in /proc, a named pipe without a reader, another
+# user's link in a shared folder. For each: exit status 1 with the reason, the place exactly as
+# it was, and not one byte sent to the modem. Then a log on a full file system: the write goes on and reaches the modem,
 # the failure is said at the end and marked in the JSON, and the exit status is 1.
 set -euo pipefail
 
@@ -95,6 +95,13 @@ refused terminal-port "$pty" "It is the port of this job; it was left as it is" 
   terminal --port "$work/modem"
 refused full-device /dev/full "It is a device, not a regular file; it was left as it is" \
   write "$work/plant.qmx" --port "$work/modem"
+# As root a write here renamed the machine; should it ever happen again, the name comes back.
+host=$(cat /proc/sys/kernel/hostname)
+trap 'if [ "$(cat /proc/sys/kernel/hostname)" != "$host" ]; then echo "$host" >/proc/sys/kernel/hostname; fi; cleanup' EXIT
+refused kernel-file /proc/sys/kernel/hostname \
+  "It is a file of the running kernel (as in /proc or /sys), not a regular file; it was left as it is" \
+  write "$work/plant.qmx" --port "$work/modem"
+[ "$(cat /proc/sys/kernel/hostname)" = "$host" ] || fail "kernel-file: the machine was renamed"
 refused fifo "$work/pipe" "It is a named pipe, not a regular file; it was left as it is" \
   write "$work/plant.qmx" --port "$work/modem"
 if [ "$(id -u)" -eq 0 ]; then

@@ -245,6 +245,10 @@ TEST(LineLog, ALogGoesOnlyIntoARegularFileThatIsNoneOfTheJobsOwn) {
       {temp / "dangling.log",
        "It is a symbolic link to a missing file; the link was left as it is"},
       {temp.path(), "It is a folder, not a regular file; it was left as it is"},
+      // Writing here would rename this process (/proc/sys/kernel/hostname the machine).
+      {"/proc/self/comm",
+       "It is a file of the running kernel (as in /proc or /sys), not a regular file; it was "
+       "left as it is"},
   };
   for (const Case& c : cases) {
     std::string error;
