@@ -209,9 +209,13 @@ bool UucpLock::Take(const std::string& device, const std::vector<std::string>& f
     if (errno != EEXIST) {
       continue;  // a folder we may not write into: no lock file there
     }
-    // Another program took the port between our look and our lock.
-    CheckLockFile(path, *check);
-    if (check->held) {
+    // Another program took the port between our look and our lock (a stale file we could not
+    // remove has been said already).
+    LockFileCheck again;
+    CheckLockFile(path, again);
+    if (again.held) {
+      again.notes = std::move(check->notes);
+      *check = std::move(again);
       Release();
       return false;
     }
