@@ -51,8 +51,8 @@ class SingleDeviceLines : public LineProvider {
   std::unique_ptr<SerialLine> OpenLine(uint8_t port_index) override;
   std::string DeviceName(uint8_t) override { return device_; }
   std::string LastOpenError() override { return last_open_error_; }
-  // Where the notes of an open go (a stale lock file removed); nowhere when not set.
-  void SetNoteSink(TermiosLine::NoteSink notes) { notes_ = std::move(notes); }
+  // Where the notes of an open go (a stale lock file removed), each once; nowhere when not set.
+  void SetNoteSink(TermiosLine::NoteSink notes) { notes_ = SayEachNoteOnce(std::move(notes)); }
   // Control bytes of the name given are shown, not sent, wherever a message names it.
   std::string NameInMessages(uint8_t) override;
 

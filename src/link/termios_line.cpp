@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -372,6 +374,19 @@ std::unique_ptr<TermiosLine> TermiosLine::Open(const std::string& path, std::str
   }
   line->state_ = DeviceControlBlockFromTermios(settings, baud_rate);
   return line;
+}
+
+std::function<void(const std::string&)> SayEachNoteOnce(
+    std::function<void(const std::string&)> notes) {
+  if (!notes) {
+    return {};
+  }
+  auto said = std::make_shared<std::set<std::string>>();
+  return [notes = std::move(notes), said](const std::string& note) {
+    if (said->insert(note).second) {
+      notes(note);
+    }
+  };
 }
 
 std::unique_ptr<TermiosLine> TermiosLine::Open(const std::string& path, std::string* error,

@@ -32,6 +32,11 @@ bool ApplyDeviceControlBlock(const DeviceControlBlock& state, termios& settings)
 // The device-control block that terminal settings stand for, with the given speed.
 DeviceControlBlock DeviceControlBlockFromTermios(const termios& settings, uint32_t baud_rate);
 
+// A sink of notes that passes each note on once only: a port is opened for every step of a job,
+// and a stale lock file that may not be removed would otherwise be said at every open.
+std::function<void(const std::string&)> SayEachNoteOnce(
+    std::function<void(const std::string&)> notes);
+
 // A serial device or pseudo-terminal opened for this program alone, driven by the device-
 // control block and time-outs of a port. Every wait is bounded: reads by the read time-outs,
 // writes by the write time-out, and a line without time-outs waits at most a minute.

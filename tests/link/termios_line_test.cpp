@@ -397,6 +397,17 @@ TEST(TermiosLineOpen, TheCloseGivesTheLineBackItsSettingsFromTheOpen) {
   EXPECT_EQ(after.c_cflag, before.c_cflag);
 }
 
+// Every step of a job opens the port anew: a note of the open (a stale lock file that may not
+// be removed) is said at the first only.
+TEST(TermiosLineOpen, ANoteOfTheOpenIsSaidOnce) {
+  std::vector<std::string> said;
+  const auto notes = SayEachNoteOnce([&said](const std::string& note) { said.push_back(note); });
+  for (const char* note : {"stale lock file kept", "stale lock file kept", "another"}) {
+    notes(note);
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"stale lock file kept", "another"}));
+}
+
 TEST(TermiosLineOpen, ExplainsWhyADeviceCannotBeOpened) {
   TempDir folder;
   app_test::WriteFile(folder / "notes.txt", "not a serial port");
