@@ -198,13 +198,14 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
   }
   const OutputOptions& output = line.output();
   const ParsedPortOptions& port_options = options.ports;
+  const std::vector<PortOptions> ports =
+      port_options.ports.empty() ? std::vector<PortOptions>{port_options.port} : port_options.ports;
   bool log_failed = false;
-  const std::unique_ptr<LineLog> log = OpenLineLog("detect", output, io.err, &log_failed);
+  const std::unique_ptr<LineLog> log =
+      OpenLineLog("detect", output, PortsKeptFromLog(PortDevices(ports)), io.err, &log_failed);
   if (log_failed) {
     return 1;
   }
-  const std::vector<PortOptions> ports =
-      port_options.ports.empty() ? std::vector<PortOptions>{port_options.port} : port_options.ports;
   const bool may_ask = ports.size() == 1 && StandardInputIsTerminal(io);
   const std::vector<PortResult> results = RunOnPorts(
       ports, log.get(),
@@ -213,7 +214,9 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
       },
       io, JobToRecord{job_words::kDetect, "", ""});
   if (output.json) {
-    PrintJson(PortResultsJson("detect", results), io.out);
+    nlohmann::json document = PortResultsJson("detect", results);
+    AddLineLogJson(document, log.get(), output);
+    PrintJson(document, io.out);
   } else if (results.size() > 1) {
     PrintPortSummary(results, io.out);
   } else if (results.front().ok ||
@@ -224,7 +227,7 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (results.size() == 1 && !results.front().ok && !results.front().told) {
     io.err << "orvant-cli detect: " << VisibleText(results.front().result) << "\n";
   }
-  const int status = PortRunStatus(results);
+  const int status = PortRunStatus(results) | ReportLineLog("detect", log.get(), output, io.err);
   return FinishOutput("detect", io) != 0 ? 1 : status;
 }
 

@@ -50,6 +50,18 @@ std::string PortLabel(const PortOptions& port) {
   return PortNameForMessages(port.port_index, port.device);
 }
 
+std::vector<std::string> PortDevices(const std::vector<PortOptions>& ports) {
+  std::vector<std::string> devices;
+  for (const PortOptions& port : ports) {
+    std::string device =
+        port.device.empty() ? DeviceLines().DeviceName(port.port_index) : port.device;
+    if (!device.empty()) {
+      devices.push_back(std::move(device));
+    }
+  }
+  return devices;
+}
+
 ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
                                   const std::vector<std::string>& devices) {
   ParsedPortOptions parsed;
@@ -95,23 +107,27 @@ ParsedPortOptions PortsFromValues(const std::vector<std::string>& coms,
 
 std::unique_ptr<SerialLine> SingleDeviceLines::OpenLine(uint8_t) {
   last_open_error_.clear();
-  return TermiosLine::Open(device_, &last_open_error_);
+  return TermiosLine::Open(device_, &last_open_error_, notes_);
 }
 
 std::string SingleDeviceLines::NameInMessages(uint8_t) {
   return VisibleText(device_, TextKind::Name);
 }
 
-VerbLink::VerbLink(const PortOptions& options, LineLog* log) {
+VerbLink::VerbLink(const PortOptions& options, LineLog* log, const TermiosLine::NoteSink& notes) {
   if (link_override) {
     const LinkParts parts = link_override(options);
     lines_ = parts.lines;
     clock_ = parts.clock;
   } else {
     if (options.device.empty()) {
-      own_lines_ = std::make_unique<DeviceLines>();
+      auto device_lines = std::make_unique<DeviceLines>();
+      device_lines->SetNoteSink(notes);
+      own_lines_ = std::move(device_lines);
     } else {
-      own_lines_ = std::make_unique<SingleDeviceLines>(options.device);
+      auto single_lines = std::make_unique<SingleDeviceLines>(options.device);
+      single_lines->SetNoteSink(notes);
+      own_lines_ = std::move(single_lines);
     }
     lines_ = own_lines_.get();
     clock_ = &own_clock_;

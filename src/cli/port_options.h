@@ -10,6 +10,7 @@
 #include "app/clock.h"
 #include "link/line_log.h"
 #include "link/serial_line.h"
+#include "link/termios_line.h"
 
 namespace orvant::cli {
 
@@ -23,6 +24,10 @@ struct PortOptions {
 
 // The port as messages name it: "COM3" or the --port device.
 std::string PortLabel(const PortOptions& port);
+
+// The devices the ports stand for: the --port device, or the device a COM index is assigned
+// (none for an index without one).
+std::vector<std::string> PortDevices(const std::vector<PortOptions>& ports);
 
 // What the port options of a command line came to.
 struct ParsedPortOptions {
@@ -46,12 +51,15 @@ class SingleDeviceLines : public LineProvider {
   std::unique_ptr<SerialLine> OpenLine(uint8_t port_index) override;
   std::string DeviceName(uint8_t) override { return device_; }
   std::string LastOpenError() override { return last_open_error_; }
+  // Where the notes of an open go (a stale lock file removed), each once; nowhere when not set.
+  void SetNoteSink(TermiosLine::NoteSink notes) { notes_ = SayEachNoteOnce(std::move(notes)); }
   // Control bytes of the name given are shown, not sent, wherever a message names it.
   std::string NameInMessages(uint8_t) override;
 
  private:
   std::string device_;
   std::string last_open_error_;
+  TermiosLine::NoteSink notes_;
 };
 
 // The lines and the clock that stand in for one port while a ScopedLinkOverride lives.
@@ -64,10 +72,12 @@ using LinkFactory = std::function<LinkParts(const PortOptions& port)>;
 // The lines and the clock of one port's job: the machine's devices by COM index, or the --port
 // device, and the system clock; with a log, every byte on the line goes into it. While a
 // ScopedLinkOverride lives, every verb uses its lines and clock instead (simulated modems under
-// virtual clocks in tests and demonstrations). Each port's job has its own VerbLink.
+// virtual clocks in tests and demonstrations). Each port's job has its own VerbLink. What an
+// open of a device did on the way (a stale lock file of an ended program removed) goes to notes.
 class VerbLink {
  public:
-  explicit VerbLink(const PortOptions& options, LineLog* log = nullptr);
+  explicit VerbLink(const PortOptions& options, LineLog* log = nullptr,
+                    const TermiosLine::NoteSink& notes = {});
   VerbLink(const VerbLink&) = delete;
   VerbLink& operator=(const VerbLink&) = delete;
 

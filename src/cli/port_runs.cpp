@@ -63,7 +63,9 @@ void SayHistoryProblem(const std::optional<std::string>& problem, std::ostream& 
 // results as events).
 void RunPortJob(const PortWork& work, LineLog* log, Ui& job_ui, std::vector<std::string>* noted,
                 PortResult& result) {
-  VerbLink link(result.port, log);
+  // A note of the port's open (a stale lock file removed) is told without counting as a
+  // message of the job's steps.
+  VerbLink link(result.port, log, [&job_ui](const std::string& note) { job_ui.ShowMessage(note); });
   PortUi ui(job_ui, noted);
   const int64_t start = link.clock().NowMs();
   work(ui, link, result);

@@ -201,7 +201,10 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
   bool log_failed = false;
-  const std::unique_ptr<LineLog> log = OpenLineLog("read-back", output, io.err, &log_failed);
+  auto kept = PortsKeptFromLog(PortDevices({options->port}));
+  kept.emplace_back(options->file, "the configuration file");
+  kept.emplace_back(out, "the file the settings are saved to");
+  const std::unique_ptr<LineLog> log = OpenLineLog("read-back", output, kept, io.err, &log_failed);
   if (log_failed) {
     return 1;
   }
@@ -216,6 +219,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (output.json) {
     nlohmann::json document = PortResultsJson("read-back", results);
     document["saved"] = result.ok ? nlohmann::json(out) : nlohmann::json(nullptr);
+    AddLineLogJson(document, log.get(), output);
     PrintJson(document, io.out);
   } else if (result.ok) {
     io.out << out << "\n";
@@ -223,6 +227,7 @@ int RunReadBackVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (!result.ok && !result.told) {
     io.err << "orvant-cli read-back: " << VisibleText(result.result) << "\n";
   }
+  status |= ReportLineLog("read-back", log.get(), output, io.err);
   return FinishOutput("read-back", io) != 0 ? 1 : status;
 }
 

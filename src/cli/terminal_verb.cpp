@@ -306,12 +306,13 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   const ParsedPortOptions& options = command_line.ports();
   bool log_failed = false;
   const std::unique_ptr<LineLog> log =
-      OpenLineLog("terminal", command_line.output(), io.err, &log_failed);
+      OpenLineLog("terminal", command_line.output(), PortsKeptFromLog(PortDevices({options.port})),
+                  io.err, &log_failed);
   if (log_failed) {
     return 1;
   }
-  VerbLink link(options.port, log.get());
   ConsoleUi ui = ConsoleUi::ForStreams(io);
+  VerbLink link(options.port, log.get(), [&ui](const std::string& note) { ui.ShowMessage(note); });
   TerminalLineBuffer received;
   TerminalSession session(ui, link.clock(), link.lines(), received);
   const TextPrinter printed(io, command_line.output().raw);
@@ -338,7 +339,8 @@ int RunTerminalVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (!session.line_error_message().empty()) {
     ui.ShowError(session.line_error_message());
   }
-  return session.line_failed() ? 1 : 0;
+  const int log_status = ReportLineLog("terminal", log.get(), command_line.output(), io.err);
+  return session.line_failed() ? 1 : log_status;
 }
 
 }  // namespace orvant::cli

@@ -163,6 +163,20 @@ void WriteOnPort(const WriteOptions& options, const Configuration& config, bool 
   result.result = "written";
 }
 
+// What the byte log must never be written into: the configuration file and the modems' ports
+// (without a port given, the one the file names).
+std::vector<std::pair<std::string, std::string>> LogKeeps(const WriteOptions& options,
+                                                          const Configuration& config,
+                                                          const std::vector<PortOptions>& ports) {
+  std::vector<PortOptions> used = ports;
+  if (options.ports.empty() && !FilePortProblem(options.file, config.com.device)) {
+    used = {{static_cast<uint8_t>(config.com.device), ""}};
+  }
+  auto kept = PortsKeptFromLog(PortDevices(used));
+  kept.emplace_back(options.file, "the configuration file to write");
+  return kept;
+}
+
 }  // namespace
 
 int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
@@ -182,17 +196,18 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
     return 1;
   }
 
-  bool log_failed = false;
-  const std::unique_ptr<LineLog> log = OpenLineLog("write", output, io.err, &log_failed);
-  if (log_failed) {
-    return 1;
-  }
   // A default configuration holds the factory values: what a key the file lacks falls back on.
   // The description is never sent to a modem: the ports' copies go without it.
   Configuration config = LoadConfigurationFileByItsCountry(options->file);
   config.description.clear();
   const bool port_given = !options->ports.empty();
   const std::vector<PortOptions> ports = port_given ? options->ports : std::vector<PortOptions>{{}};
+  bool log_failed = false;
+  const std::unique_ptr<LineLog> log =
+      OpenLineLog("write", output, LogKeeps(*options, config, ports), io.err, &log_failed);
+  if (log_failed) {
+    return 1;
+  }
   const std::vector<PortResult> results = RunOnPorts(
       ports, log.get(),
       [&](PortUi& ui, VerbLink& link, PortResult& result) {
@@ -200,7 +215,9 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
       },
       io, FileJobToRecord(job_words::kWrite, options->file));
   if (output.json) {
-    PrintJson(PortResultsJson("write", results), io.out);
+    nlohmann::json document = PortResultsJson("write", results);
+    AddLineLogJson(document, log.get(), output);
+    PrintJson(document, io.out);
   } else if (results.size() > 1) {
     PrintPortSummary(results, io.out);
   } else if (results.front().ok) {
@@ -209,7 +226,7 @@ int RunWriteVerb(const std::vector<std::string>& args, CliStreams& io) {
   if (results.size() == 1 && !results.front().ok && !results.front().told) {
     io.err << "orvant-cli write: " << VisibleText(results.front().result) << "\n";
   }
-  const int status = PortRunStatus(results);
+  const int status = PortRunStatus(results) | ReportLineLog("write", log.get(), output, io.err);
   return FinishOutput("write", io) != 0 ? 1 : status;
 }
 

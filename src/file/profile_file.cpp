@@ -140,7 +140,8 @@ struct SaveTarget {
   std::string problem;  // non-empty: the save is refused, this says why
 };
 
-// Why a save refuses to write over something that is not a regular file.
+}  // namespace
+
 std::string NotARegularFile(mode_t mode) {
   const char* kind = S_ISDIR(mode)                    ? "a folder"
                      : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
@@ -149,6 +150,8 @@ std::string NotARegularFile(mode_t mode) {
                                                       : "something else";
   return std::string("It is ") + kind + ", not a regular file; it was left as it is";
 }
+
+namespace {
 
 // Root writes into any file, but a file without any write permission is read-only to everyone
 // (as the read-only attribute is on Windows); others need the permission itself.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,6 +139,10 @@ std::optional<std::string> ReadabilityProblem(const std::string& path);
 // directly or through a symbolic link. A device, a named pipe, a folder or a symbolic link to a
 // missing file is never replaced.
 std::optional<std::string> SaveProblem(const std::string& path);
+
+// Why a save (or a log) refuses to write over something that is not a regular file: "It is a
+// device, not a regular file; it was left as it is" (a folder, a named pipe, a socket ...).
+std::string NotARegularFile(mode_t mode);
 
 // Writes a file atomically: a temporary file in the same folder, flush, rename over the old one.
 // Refuses what SaveProblem refuses. The new file keeps the owner, the group and the access mode

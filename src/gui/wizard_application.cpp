@@ -152,6 +152,8 @@ int RunWizardApplication(int argc, char** argv) {
   QtUi ui;
   QtClock clock;
   DeviceLines device_lines;
+  // A stale lock file of an ended program, removed when a job opened its port, is said.
+  device_lines.SetNoteSink([&ui](const std::string& note) { ui.ShowMessage(note); });
   // --simulate N: a simulated modem of model N on COM1, answering in real time.
   std::optional<SimulatedModem> simulated_modem;
   std::optional<SimulatedLines> simulated_lines;

@@ -278,7 +278,7 @@ std::unique_ptr<SerialLine> DeviceLines::OpenLine(uint8_t port_index) {
             : FormatText("There is no %s.", PortName(port_index).c_str());
     return nullptr;
   }
-  return TermiosLine::Open(port.device, &last_open_error_);
+  return TermiosLine::Open(port.device, &last_open_error_, notes_);
 }
 
 std::string DeviceLines::DeviceName(uint8_t port_index) {

@@ -9,6 +9,7 @@
 
 #include "file/profile_file.h"
 #include "link/serial_line.h"
+#include "link/termios_line.h"
 
 namespace orvant {
 
@@ -92,6 +93,8 @@ class DeviceLines : public LineProvider {
   std::unique_ptr<SerialLine> OpenLine(uint8_t port_index) override;
   std::string DeviceName(uint8_t port_index) override;
   std::string LastOpenError() override { return last_open_error_; }
+  // Where the notes of an open go (a stale lock file removed), each once; nowhere when not set.
+  void SetNoteSink(TermiosLine::NoteSink notes) { notes_ = SayEachNoteOnce(std::move(notes)); }
 
   // Looked up afresh on every call, so a plugged-in adapter or a saved change counts at once.
   PortAssignment Assignment(uint8_t port_index) const;
@@ -99,6 +102,7 @@ class DeviceLines : public LineProvider {
  private:
   DeviceRoots roots_;
   std::string last_open_error_;
+  TermiosLine::NoteSink notes_;
 };
 
 }  // namespace orvant

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/serial_line.h"
 
@@ -30,26 +31,53 @@ class LineLog {
   // Logs into out, which must outlive the log; the header line is written at once.
   explicit LineLog(std::ostream& out, WallClock wall_clock = SystemWallClock());
 
-  // Opens (creates or empties) the log file; nullptr with *error saying why when it cannot.
-  static std::unique_ptr<LineLog> Create(const std::string& path, std::string* error);
+  ~LineLog();
+  LineLog(const LineLog&) = delete;
+  LineLog& operator=(const LineLog&) = delete;
+
+  // A file the log must never be written into (the job's configuration file, the file it saves
+  // to, its port), and what it is, for the message ("the configuration file").
+  struct ProtectedFile {
+    std::string path;
+    std::string role;
+  };
+
+  // Opens (creates or empties) the log file; nullptr with *error saying why when it may not or
+  // cannot. The log goes only into a regular file or a new name: never into one of the
+  // protected files (compared by the file itself, whatever its name), a device, a named pipe
+  // (opened without waiting for a reader), a symbolic link to a missing file, or a symbolic
+  // link of another user in a folder that everyone may write to (the trap the kernel's
+  // protected-symlinks rule guards against). A refused path is left exactly as it was.
+  static std::unique_ptr<LineLog> Create(const std::string& path,
+                                         const std::vector<ProtectedFile>& protected_files,
+                                         std::string* error);
+  static std::unique_ptr<LineLog> Create(const std::string& path, std::string* error) {
+    return Create(path, {}, error);
+  }
 
   // One read or write of `device`: direction '>' for sent, '<' for received.
   void Record(std::string_view device, char direction, std::string_view bytes);
   // A line of its own about the device ("# /dev/ttyUSB0 opened"), not bytes of the line.
   void Note(std::string_view device, std::string_view text);
-  // False once writing the log failed (a full disk): the job goes on, the log is incomplete.
+  // False once writing the log failed (a full disk): the job goes on, the log ends there.
   bool Good() const;
+  // Why writing the log failed ("No space left on device"), "" while it is good.
+  std::string Error() const;
 
   static WallClock SystemWallClock();
 
  private:
+  // Logs into the open file descriptor, which the log closes.
+  LineLog(int fd, WallClock wall_clock);
   void WriteLine(const std::string& line);
+  void WriteToFile(const std::string& text);
   std::string TimeOfDay() const;
 
-  std::unique_ptr<std::ostream> own_out_;
-  std::ostream* out_;
+  int fd_ = -1;
+  std::ostream* out_ = nullptr;
   WallClock wall_clock_;
   mutable std::mutex mutex_;
+  std::string error_;  // the first failure; nothing more is written after it
 };
 
 // A serial line that hands every byte it moves to a LineLog, and otherwise does what the line

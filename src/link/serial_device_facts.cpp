@@ -11,20 +11,19 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include "link/device_paths.h"
+#include "link/port_holders.h"
+#include "link/uucp_lock.h"
 
 namespace orvant {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string BaseName(const std::string& path) {
-  return fs::path(path).filename().string();
-}
 
 // The first line of a small sysfs or proc file, without its line end; "" when unreadable.
 // The first line of a small file of the system (a sysfs attribute, a process name, a lock file),
@@ -159,43 +158,16 @@ void ReadDatabaseFacts(const std::string& canonical, const DeviceDatabase& datab
   }
 }
 
-// The programs (other than this one) that have the device open: "minicom, pid 4242".
-std::string Holders(const std::string& canonical, const DeviceFactRoots& roots) {
-  const std::string own_pid = std::to_string(getpid());
-  std::string holders;
-  for (const std::string& pid : FolderNames(roots.proc)) {
-    if (pid.find_first_not_of("0123456789") != std::string::npos || pid == own_pid) {
-      continue;
-    }
-    const std::string fd_folder = roots.proc + "/" + pid + "/fd";
-    for (const std::string& fd : FolderNames(fd_folder)) {
-      std::error_code error;
-      const fs::path target = fs::read_symlink(fd_folder + "/" + fd, error);
-      if (!error && target.string() == canonical) {
-        holders += (holders.empty() ? "" : "; ") + FirstLine(roots.proc + "/" + pid + "/comm") +
-                   ", pid " + pid;
-        break;
-      }
-    }
-  }
-  return holders;
-}
-
 // A UUCP lock file ("LCK..ttyUSB0" holding a process number) of a program that still runs.
+// Only looked at: a stale one is left for the next job on the port to remove.
 std::string LockFileHolder(const std::string& canonical, const DeviceFactRoots& roots) {
-  const std::string pid = FirstLine(roots.lock + "/LCK.." + BaseName(canonical));
-  const std::size_t first = pid.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    return {};
-  }
-  const std::string number = pid.substr(first);
+  const std::optional<pid_t> pid = ReadLockFilePid(roots.lock + "/" + LockFileName(canonical));
   struct stat info {};
-  if (number.find_first_not_of("0123456789") != std::string::npos ||
-      stat((roots.proc + "/" + number).c_str(), &info) != 0) {
-    return {};  // a stale lock file of a program that ended
+  if (!pid || stat((roots.proc + "/" + std::to_string(*pid)).c_str(), &info) != 0) {
+    return {};  // no lock file, or a stale one of a program that ended
   }
-  const std::string name = FirstLine(roots.proc + "/" + number + "/comm");
-  return (name.empty() ? std::string("lock file") : name) + ", pid " + number;
+  const std::string name = ProcessName(*pid, roots.proc);
+  return (name.empty() ? std::string("lock file") : name) + ", pid " + std::to_string(*pid);
 }
 
 // Opens the device as the wizard would (without waiting for carrier), tries the same lock the
@@ -218,12 +190,17 @@ void ProbeUse(const std::string& canonical, const DeviceFactRoots& roots,
     close(fd);  // also lets go of the lock
   }
   if (facts.use == DeviceUse::Free) {
-    if (std::string holder = LockFileHolder(canonical, roots); !holder.empty()) {
+    // A lock file, or a program that opened the device without any lock, holds it as well.
+    std::string holder = LockFileHolder(canonical, roots);
+    if (holder.empty()) {
+      holder = HoldersList(ProgramsHoldingDevice(canonical, roots.proc));
+    }
+    if (!holder.empty()) {
       facts.use = DeviceUse::Held;
       facts.use_detail = std::move(holder);
     }
   } else if (facts.use == DeviceUse::Held) {
-    facts.use_detail = Holders(canonical, roots);
+    facts.use_detail = HoldersList(ProgramsHoldingDevice(canonical, roots.proc));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +16,17 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "link/device_paths.h"
+#include "link/port_holders.h"
 #include "link/termios2_speed.h"
+#include "link/uucp_lock.h"
 #include "model/text_format.h"
 
 namespace orvant {
@@ -38,6 +46,9 @@ constexpr int kDrainStepMs = 10;
 constexpr int64_t kShortestSendLookMs = 1;
 constexpr int64_t kLongestSendLookMs = 20;
 constexpr int64_t kBitsPerByte = 10;
+// /dev/tty: the device number that stands for a process's own terminal.
+constexpr unsigned kTtyMajor = 5;
+constexpr unsigned kOwnTtyMinor = 0;
 
 struct SpeedEntry {
   uint32_t baud_rate;
@@ -210,6 +221,55 @@ std::string OpenFailureText(const std::string& path, int error) {
   }
 }
 
+// The device a path leads to, or the path itself when it leads nowhere.
+std::string CanonicalOrPath(const std::string& path) {
+  const std::string canonical = CanonicalPath(path);
+  return canonical.empty() ? path : canonical;
+}
+
+// The controlling terminal's device number from the process's status line (its seventh field),
+// 0 when there is none.
+dev_t ControllingTerminal() {
+  std::ifstream file("/proc/self/stat");
+  std::string status;
+  std::getline(file, status);
+  // The program's name, in parentheses, may hold blanks: the fields are counted after it.
+  std::istringstream fields(status.substr(std::min(status.rfind(')') + 1, status.size())));
+  std::string state;
+  long parent = 0;
+  long group = 0;
+  long session = 0;
+  unsigned long tty = 0;
+  if (!(fields >> state >> parent >> group >> session >> tty) || tty == 0) {
+    return 0;
+  }
+  return makedev((tty >> 8) & 0xfff, (tty & 0xff) | ((tty >> 12) & 0xfff00));
+}
+
+// Whether the descriptor is the terminal the person typed the command in: the terminal of
+// standard input, output or error, the controlling terminal, or /dev/tty, which stands for it.
+bool IsOwnTerminal(int fd) {
+  struct stat device {};
+  if (fstat(fd, &device) != 0 || !S_ISCHR(device.st_mode)) {
+    return false;
+  }
+  if (device.st_rdev == makedev(kTtyMajor, kOwnTtyMinor)) {
+    return true;
+  }
+  if (const dev_t controlling = ControllingTerminal();
+      controlling != 0 && device.st_rdev == controlling) {
+    return true;
+  }
+  for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat info {};
+    if (isatty(standard) == 1 && fstat(standard, &info) == 0 && S_ISCHR(info.st_mode) &&
+        info.st_rdev == device.st_rdev) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Report(std::string* error, std::string text) {
   if (error != nullptr) {
     *error = std::move(text);
@@ -295,15 +355,19 @@ std::unique_ptr<TermiosLine> TermiosLine::Open(const std::string& path, std::str
     Report(error, FormatText("%s is not a serial device.", path.c_str()));
     return nullptr;
   }
-  // TIOCEXCL keeps other programs from opening the device while we hold it (the superuser
-  // passes it); the lock keeps out every program that asks for it, the superuser included.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  if (IsOwnTerminal(fd)) {
     close(fd);
-    Report(error, OpenFailureText(path, EBUSY));
+    Report(error, FormatText("%s is the terminal this program runs in, not a modem's port.",
+                             path.c_str()));
     return nullptr;
   }
-  ioctl(fd, TIOCEXCL);
+  // Nothing of the line is changed before every other program's claim has been looked at.
   std::unique_ptr<TermiosLine> line(new TermiosLine(fd, path));
+  line->found_settings_ = settings;
+  if (const std::string refusal = line->ClaimDevice(); !refusal.empty()) {
+    Report(error, refusal);
+    return nullptr;
+  }
   uint32_t baud_rate = ReadLineSpeed(fd);
   if (baud_rate == 0) {
     baud_rate = BaudRateOfSpeed(cfgetospeed(&settings));
@@ -312,16 +376,68 @@ std::unique_ptr<TermiosLine> TermiosLine::Open(const std::string& path, std::str
   return line;
 }
 
+std::function<void(const std::string&)> SayEachNoteOnce(
+    std::function<void(const std::string&)> notes) {
+  if (!notes) {
+    return {};
+  }
+  auto said = std::make_shared<std::set<std::string>>();
+  return [notes = std::move(notes), said](const std::string& note) {
+    if (said->insert(note).second) {
+      notes(note);
+    }
+  };
+}
+
+std::unique_ptr<TermiosLine> TermiosLine::Open(const std::string& path, std::string* error,
+                                               const NoteSink& notes) {
+  std::unique_ptr<TermiosLine> line = Open(path, error);
+  if (line != nullptr && notes) {
+    for (const std::string& note : line->notes()) {
+      notes(path + ": " + note);
+    }
+  }
+  return line;
+}
+
+std::string TermiosLine::ClaimDevice() {
+  // TIOCEXCL keeps other programs from opening the device while we hold it (the superuser
+  // passes it); the lock keeps out every program that asks for it, the superuser included.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    const std::vector<PortHolder> holders = ProgramsHoldingDevice(CanonicalOrPath(path_));
+    return holders.empty() ? OpenFailureText(path_, EBUSY) : InUseText(path_, holders) + ".";
+  }
+  // A program that opened the device without any lock (a script's plain open) is in the way
+  // all the same: two programs talking to one modem garble both conversations.
+  if (const std::vector<PortHolder> holders = ProgramsHoldingDevice(CanonicalOrPath(path_));
+      !holders.empty()) {
+    return InUseText(path_, holders) + ".";
+  }
+  LockFileCheck check;
+  if (!lock_.Take(CanonicalOrPath(path_), DefaultLockFolders(), &check)) {
+    return LockHeldText(path_, check);
+  }
+  notes_ = std::move(check.notes);
+  ioctl(fd_, TIOCEXCL);
+  exclusive_ = true;
+  return {};
+}
+
 TermiosLine::TermiosLine(int fd, std::string path)
     : fd_(fd), path_(std::move(path)), last_counts_(ReadErrorCounts()) {}
 
 TermiosLine::~TermiosLine() {
-  // A close waits until the driver has sent everything; with flow control holding the line
-  // that could take for ever, so what has not left after a short while is dropped.
-  DrainOutputBriefly();
-  tcflush(fd_, TCOFLUSH);
-  ioctl(fd_, TIOCNXCL);
+  if (exclusive_) {
+    // A close waits until the driver has sent everything; with flow control holding the line
+    // that could take for ever, so what has not left after a short while is dropped.
+    DrainOutputBriefly();
+    tcflush(fd_, TCOFLUSH);
+    // The next program finds the line as we found it (speed, echo, line editing).
+    tcsetattr(fd_, TCSANOW, &found_settings_);
+    ioctl(fd_, TIOCNXCL);
+  }
   close(fd_);
+  lock_.Release();
 }
 
 void TermiosLine::DrainOutputBriefly() {

@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/serial_line.h"
+#include "link/uucp_lock.h"
 
 namespace orvant {
 
@@ -30,6 +32,11 @@ bool ApplyDeviceControlBlock(const DeviceControlBlock& state, termios& settings)
 // The device-control block that terminal settings stand for, with the given speed.
 DeviceControlBlock DeviceControlBlockFromTermios(const termios& settings, uint32_t baud_rate);
 
+// A sink of notes that passes each note on once only: a port is opened for every step of a job,
+// and a stale lock file that may not be removed would otherwise be said at every open.
+std::function<void(const std::string&)> SayEachNoteOnce(
+    std::function<void(const std::string&)> notes);
+
 // A serial device or pseudo-terminal opened for this program alone, driven by the device-
 // control block and time-outs of a port. Every wait is bounded: reads by the read time-outs,
 // writes by the write time-out, and a line without time-outs waits at most a minute.
@@ -37,9 +44,17 @@ class TermiosLine : public SerialLine {
  public:
   // Opens path exclusively (no other program may open it while we hold it, and a device
   // another program holds counts as not available). nullptr when the device is missing, is no
-  // terminal, may not be opened by this user or is in use; *error then says which, in words a
-  // technician can act on.
+  // terminal, may not be opened by this user, is the terminal this program runs in, or is in
+  // use; *error then says which, in words a technician can act on ("/dev/ttyUSB0 is in use by
+  // minicom (pid 4711)"). In use means: locked (flock or exclusive mode), open in another
+  // process, or named by a UUCP lock file of a running program. While the line is open our own
+  // lock file marks the port for minicom, picocom and tio; the close removes it and gives the
+  // line back the settings it had at the open.
   static std::unique_ptr<TermiosLine> Open(const std::string& path, std::string* error = nullptr);
+  // The same, handing each note of the open (a stale lock file removed) to notes.
+  using NoteSink = std::function<void(const std::string& note)>;
+  static std::unique_ptr<TermiosLine> Open(const std::string& path, std::string* error,
+                                           const NoteSink& notes);
 
   ~TermiosLine() override;
   TermiosLine(const TermiosLine&) = delete;
@@ -69,6 +84,10 @@ class TermiosLine : public SerialLine {
 
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
+  // What the open did on the way that the person should hear of (a stale lock file removed).
+  const std::vector<std::string>& notes() const { return notes_; }
+  // Our lock files while the line is open.
+  const std::vector<std::string>& lock_files() const { return lock_.files(); }
 
  private:
   // The driver's error counters (where it keeps them: real UARTs and most USB adapters do, a
@@ -82,6 +101,8 @@ class TermiosLine : public SerialLine {
   };
 
   TermiosLine(int fd, std::string path);
+  // Takes the device from every other program's reach; the reason when another one has it.
+  std::string ClaimDevice();
   std::optional<ErrorCounts> ReadErrorCounts() const;
   // Adds the errors the driver counted since the last look to the pending flags.
   void CollectLineErrors();
@@ -101,6 +122,10 @@ class TermiosLine : public SerialLine {
   uint32_t pending_errors_ = 0;
   std::optional<ErrorCounts> last_counts_;
   OutputQueueProbe output_queue_probe_;
+  termios found_settings_{};
+  bool exclusive_ = false;
+  UucpLock lock_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace orvant

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -212,6 +216,97 @@ TEST(LineLog, ALogThatCannotBeCreatedSaysWhy) {
   ASSERT_NE(log, nullptr);
   log->Record("/dev/pts/1", '>', "AT\r\n");
   EXPECT_TRUE(log->Good());
+}
+
+// Where a log may not go: every such path is left exactly as it was (a file keeps its bytes, a
+// new name is not left behind), and the reason names what stands there.
+TEST(LineLog, ALogGoesOnlyIntoARegularFileThatIsNoneOfTheJobsOwn) {
+  app_test::TempDir temp;
+  const std::string input = temp / "plant.qmx";
+  app_test::WriteFile(input, "[Modem Settings]\r\nAnswer Rings=3\r\n");
+  ASSERT_EQ(symlink("plant.qmx", (temp / "plant-link.qmx").c_str()), 0);
+  ASSERT_EQ(mkfifo((temp / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("gone.log", (temp / "dangling.log").c_str()), 0);
+  const std::vector<LineLog::ProtectedFile> kept = {
+      {input, "the configuration file"},
+      {temp / "saved.qmx", "the file the settings are saved to"},
+      {"/dev/null", "the port of this job"}};
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {input, "It is the configuration file; it was left as it is"},
+      {temp / "plant-link.qmx", "It is the configuration file; it was left as it is"},
+      {temp / "saved.qmx", "It is the file the settings are saved to; it was left as it is"},
+      {"/dev/null", "It is the port of this job; it was left as it is"},
+      {"/dev/full", "It is a device, not a regular file; it was left as it is"},
+      {temp / "pipe", "It is a named pipe, not a regular file; it was left as it is"},
+      {temp / "dangling.log",
+       "It is a symbolic link to a missing file; the link was left as it is"},
+      {temp.path(), "It is a folder, not a regular file; it was left as it is"},
+      // Writing here would rename this process (/proc/sys/kernel/hostname the machine).
+      {"/proc/self/comm",
+       "It is a file of the running kernel (as in /proc or /sys), not a regular file; it was "
+       "left as it is"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(LineLog::Create(c.path, kept, &error), nullptr) << c.path;
+    EXPECT_EQ(error, "cannot write the log " + c.path + ": " + c.reason);
+  }
+  EXPECT_EQ(app_test::ReadFile(input), "[Modem Settings]\r\nAnswer Rings=3\r\n");
+  EXPECT_FALSE(std::filesystem::exists(temp / "saved.qmx"));
+  EXPECT_FALSE(std::filesystem::exists(temp / "gone.log"));
+
+  // An old log of our own is emptied and written anew, also through a link of our own.
+  app_test::WriteFile(temp / "old.log", "yesterday's bytes\n");
+  ASSERT_EQ(symlink("old.log", (temp / "today.log").c_str()), 0);
+  std::string error;
+  EXPECT_NE(LineLog::Create(temp / "today.log", kept, &error), nullptr) << error;
+  EXPECT_EQ(app_test::ReadFile(temp / "old.log").find("yesterday"), std::string::npos);
+}
+
+// A link in a folder that everyone may write to (as /tmp), planted there by another user, may
+// lead anywhere: the log does not follow it. Making a link another user's needs root.
+TEST(LineLog, ALogDoesNotFollowAnotherUsersLinkInASharedFolder) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "giving a link to another user needs root";
+  }
+  app_test::TempDir temp;
+  const std::string shared = temp / "shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  app_test::WriteFile(temp / "victim", "keep me\n");
+  const std::string planted = shared + "/line.log";
+  ASSERT_EQ(symlink((temp / "victim").c_str(), planted.c_str()), 0);
+  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+  std::string error;
+  EXPECT_EQ(LineLog::Create(planted, {}, &error), nullptr);
+  EXPECT_EQ(error, "cannot write the log " + planted +
+                       ": It is a symbolic link of another user in a folder that everyone may "
+                       "write to; it was left as it is");
+  EXPECT_EQ(app_test::ReadFile(temp / "victim"), "keep me\n");
+  // The same link is ours to follow in a folder of our own.
+  ASSERT_EQ(chmod(shared.c_str(), 0755), 0);
+  EXPECT_NE(LineLog::Create(planted, {}, &error), nullptr) << error;
+}
+
+// Once a write of the log fails, the log says why and writes nothing more: a log with a gap in
+// the middle would mislead whoever reads it.
+TEST(LineLog, AFailedWriteIsKeptAndEndsTheLog) {
+  std::ostringstream out;
+  LineLog log(out, [] { return kSomeMoment; });
+  log.Record("/dev/pts/1", '>', "AT\r\n");
+  EXPECT_TRUE(log.Good());
+  EXPECT_EQ(log.Error(), "");
+  out.setstate(std::ios::badbit);
+  log.Record("/dev/pts/1", '>', "ATI3\r\n");
+  out.clear();
+  log.Record("/dev/pts/1", '<', "OK\r\n");
+  EXPECT_FALSE(log.Good());
+  EXPECT_EQ(log.Error(), "the output failed");
+  EXPECT_EQ(out.str().find("OK"), std::string::npos) << out.str();
 }
 
 }  // namespace

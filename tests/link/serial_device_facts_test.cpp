@@ -222,8 +222,9 @@ TEST_F(SerialDeviceFactsTest, ModemManagerBesideAPortIsNamed) {
   EXPECT_EQ(Describe("ttyACM0").modem_manager, ModemManagerUse::None);
 }
 
-// Another program's lock on the device, and a UUCP lock file of a running program, both mean
-// the wizard cannot have the port; a lock file of a program that ended does not.
+// Another program's lock on the device, a program that merely has it open, and a UUCP lock
+// file of a running program (in the common text form or the old binary one) all mean the wizard
+// cannot have the port; a lock file of a program that ended does not.
 TEST_F(SerialDeviceFactsTest, APortHeldByAnotherProgramNamesItWhereItCan) {
   const int holder = open(Device("ttyUSB1").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(holder, 0);
@@ -233,12 +234,21 @@ TEST_F(SerialDeviceFactsTest, APortHeldByAnotherProgramNamesItWhereItCan) {
   EXPECT_EQ(locked.use, DeviceUse::Held);
   EXPECT_EQ(DeviceUseText(locked), "held by another program (minicom, pid 4242)");
   close(holder);
+  const SerialDeviceFacts open_without_lock = Describe("ttyUSB1");
+  EXPECT_EQ(open_without_lock.use, DeviceUse::Held);
+  EXPECT_EQ(open_without_lock.use_detail, "minicom, pid 4242");
+  std::filesystem::remove(machine / "proc/4242/fd/5");
   EXPECT_EQ(Describe("ttyUSB1").use, DeviceUse::Free);
 
   WriteFile(machine / "lock/LCK..ttyUSB2", "      4242\n");
   const SerialDeviceFacts lock_file = Describe("ttyUSB2");
   EXPECT_EQ(lock_file.use, DeviceUse::Held);
   EXPECT_EQ(lock_file.use_detail, "minicom, pid 4242");
+
+  const int32_t binary_pid = 4242;
+  WriteFile(machine / "lock/LCK..ttyACM0",
+            std::string(reinterpret_cast<const char*>(&binary_pid), sizeof binary_pid));
+  EXPECT_EQ(Describe("ttyACM0").use_detail, "minicom, pid 4242");
 
   WriteFile(machine / "lock/LCK..ttyUSB3", "      9999999\n");
   EXPECT_EQ(Describe("ttyUSB3").use, DeviceUse::Free);

@@ -367,6 +367,47 @@ TEST_F(TermiosLineTest, ADeviceHeldByAnotherOpenIsNotAvailable) {
   EXPECT_NE(TermiosLine::Open(pty.slave_path(), &error), nullptr) << error;
 }
 
+// The next program on the port (a terminal program, a shell on a console port) finds the line
+// as it was before the job: speed, echo and line editing come back when the line closes.
+TEST(TermiosLineOpen, TheCloseGivesTheLineBackItsSettingsFromTheOpen) {
+  Pty pty;
+  ASSERT_FALSE(pty.slave_path().empty());
+  const int observer = open(pty.slave_path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(observer, 0);
+  termios before = CookedSettings();
+  cfsetspeed(&before, B2400);
+  ASSERT_EQ(tcsetattr(observer, TCSANOW, &before), 0);
+  ASSERT_EQ(tcgetattr(observer, &before), 0);
+  {
+    std::string error;
+    std::unique_ptr<TermiosLine> line = TermiosLine::Open(pty.slave_path(), &error);
+    ASSERT_NE(line, nullptr) << error;
+    ASSERT_TRUE(line->SetState(PlainBlock()));
+    termios during{};
+    ASSERT_EQ(tcgetattr(observer, &during), 0);
+    EXPECT_EQ(cfgetospeed(&during), B9600);
+    EXPECT_EQ(during.c_lflag & ECHO, 0u);
+  }
+  termios after{};
+  ASSERT_EQ(tcgetattr(observer, &after), 0);
+  close(observer);
+  EXPECT_EQ(cfgetospeed(&after), B2400);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+// Every step of a job opens the port anew: a note of the open (a stale lock file that may not
+// be removed) is said at the first only.
+TEST(TermiosLineOpen, ANoteOfTheOpenIsSaidOnce) {
+  std::vector<std::string> said;
+  const auto notes = SayEachNoteOnce([&said](const std::string& note) { said.push_back(note); });
+  for (const char* note : {"stale lock file kept", "stale lock file kept", "another"}) {
+    notes(note);
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"stale lock file kept", "another"}));
+}
+
 TEST(TermiosLineOpen, ExplainsWhyADeviceCannotBeOpened) {
   TempDir folder;
   app_test::WriteFile(folder / "notes.txt", "not a serial port");
