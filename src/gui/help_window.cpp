@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -225,8 +226,18 @@ void HelpWindow::GoForward() {
 }
 
 void HelpWindow::FitPicturesToWidth() {
+  // Until the window shows, its text has no width yet: showing it resizes the text.
+  if (!browser_->isVisible()) {
+    return;
+  }
   QTextDocument* document = browser_->document();
-  const qreal room = browser_->viewport()->width() - 2 * document->documentMargin();
+  // The room beside the scroll bar, whether it shows yet or not: a picture that changed size
+  // when the bar comes would move the text away from the places the history keeps.
+  const int bar = browser_->verticalScrollBar()->isVisible()
+                      ? 0
+                      : browser_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                       browser_->verticalScrollBar());
+  const qreal room = browser_->viewport()->width() - bar - 2 * document->documentMargin();
   if (room <= 0) {
     return;
   }
