@@ -35,7 +35,9 @@ fi
 
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
-"$root/scripts/screenshots.sh" "$shots" >/dev/null
+# On the laptop screen the guide's readers have (1366x768), where the Ports dialog shows every
+# column without scrolling.
+"$root/scripts/screenshots.sh" --screen 1366x768 "$shots" >/dev/null
 
 mapfile -t used < <(grep -o 'images/[A-Za-z0-9_-]*\.png' "$guide" | sed 's|images/||; s|\.png$||' |
   sort -u)

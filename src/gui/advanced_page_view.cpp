@@ -113,4 +113,19 @@ void AdvancedPageView::CommitShownSettings() {
   Refresh();
 }
 
+QWidget* AdvancedPageView::ControlOf(SettingsField field) const {
+  switch (field) {
+    case SettingsField::ValidationPassword:
+      return current_password_;
+    case SettingsField::NewPassword:
+      return new_password_;
+    case SettingsField::LocationPassword:
+      return location_password_;
+    case SettingsField::CallbackPhoneNumber:
+      return callback_phone_;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace orvant::gui

@@ -18,6 +18,9 @@ class AdvancedPageView : public PageView {
   AdvancedPageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
+ protected:
+  QWidget* ControlOf(SettingsField field) const override;
+
  private:
   void CommitShownSettings();
 

@@ -148,4 +148,18 @@ void ComPageView::CommitShownSettings() {
   sheet_.com_page.OnSelectionChanged(shown);
 }
 
+QWidget* ComPageView::ControlOf(SettingsField field) const {
+  switch (field) {
+    case SettingsField::ComDevice:
+      return device_;
+    case SettingsField::ComBaudRate:
+      return baud_rate_;
+    case SettingsField::ComDataFormat:
+      // The first of parity, data bits and stop bits on the form.
+      return parity_;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace orvant::gui

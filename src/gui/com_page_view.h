@@ -25,6 +25,9 @@ class ComPageView : public PageView {
  signals:
   void terminalRequested();
 
+ protected:
+  QWidget* ControlOf(SettingsField field) const override;
+
  private:
   void CommitShownSettings();
   // The Ports dialog: which device each COM index stands for.

@@ -184,4 +184,21 @@ void GeneralModemPageView::CommitShownSettings() {
   Refresh();
 }
 
+QWidget* GeneralModemPageView::ControlOf(SettingsField field) const {
+  switch (field) {
+    case SettingsField::FirstPhoneNumber:
+      return phone_number_1_;
+    case SettingsField::Rings:
+      return rings_;
+    case SettingsField::FixedSpeed:
+      return fixed_speed_;
+    case SettingsField::AutoDetectMaximum:
+      return auto_detect_maximum_;
+    case SettingsField::UserCommand:
+      return user_command_;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace orvant::gui

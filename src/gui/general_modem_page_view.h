@@ -19,6 +19,9 @@ class GeneralModemPageView : public PageView {
   GeneralModemPageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
+ protected:
+  QWidget* ControlOf(SettingsField field) const override;
+
  private:
   void CommitShownSettings();
 

@@ -8,17 +8,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <vector>
 
 namespace orvant::gui {
 
@@ -28,6 +35,15 @@ constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 680;
 // The narrowest the window is made to stand beside the wizard.
 constexpr int kNarrowestWidth = 280;
+
+// A picture of the document as it was loaded, at its own size.
+QImage PictureOf(QTextDocument* document, const QString& name) {
+  const QVariant resource = document->resource(QTextDocument::ImageResource, QUrl(name));
+  if (resource.canConvert<QByteArray>()) {
+    return QImage::fromData(resource.toByteArray());
+  }
+  return resource.value<QImage>();
+}
 
 QString ReadUtf8File(const QString& path, bool& ok) {
   QFile file(path);
@@ -72,6 +88,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   ShowHistoryButtons();
   resize(kDefaultWidth, kDefaultHeight);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+  // The pictures follow the window's width (see FitPicturesToWidth); the text is read only, so
+  // their new sizes need no undo steps.
+  browser_->document()->setUndoRedoEnabled(false);
+  browser_->viewport()->installEventFilter(this);
   // Escape puts the window away, as it does with the wizard's dialogs.
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
@@ -117,6 +137,7 @@ void HelpWindow::Load(const HelpPage& page) {
   if (page.markdown) {
     browser_->setMarkdown(text);
     NameHeadingAnchors();
+    FitPicturesToWidth();
   } else {
     browser_->setPlainText(text);
   }
@@ -173,6 +194,9 @@ void HelpWindow::GoBack() {
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == browser_->viewport() && event->type() == QEvent::Resize) {
+    FitPicturesToWidth();
+  }
   if (watched == browser_ &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -199,6 +223,55 @@ void HelpWindow::GoForward() {
   browser_->verticalScrollBar()->setValue(forward_positions_.back());
   forward_positions_.pop_back();
   ShowHistoryButtons();
+}
+
+void HelpWindow::FitPicturesToWidth() {
+  // Until the window shows, its text has no width yet: showing it resizes the text.
+  if (!browser_->isVisible()) {
+    return;
+  }
+  QTextDocument* document = browser_->document();
+  // The room beside the scroll bar, whether it shows yet or not: a picture that changed size
+  // when the bar comes would move the text away from the places the history keeps.
+  const int bar = browser_->verticalScrollBar()->isVisible()
+                      ? 0
+                      : browser_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                       browser_->verticalScrollBar());
+  const qreal room = browser_->viewport()->width() - bar - 2 * document->documentMargin();
+  if (room <= 0) {
+    return;
+  }
+  struct Picture {
+    int position;
+    int length;
+    QTextImageFormat format;
+  };
+  std::vector<Picture> pictures;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (auto part = block.begin(); !part.atEnd(); ++part) {
+      const QTextFragment fragment = part.fragment();
+      const QTextImageFormat format = fragment.charFormat().toImageFormat();
+      if (format.isValid()) {
+        pictures.push_back({fragment.position(), fragment.length(), format});
+      }
+    }
+  }
+  for (Picture& picture : pictures) {
+    const QImage image = PictureOf(document, picture.format.name());
+    if (image.isNull() || image.width() <= 0) {
+      continue;
+    }
+    const qreal width = std::min<qreal>(image.width(), room);
+    if (picture.format.width() == width) {
+      continue;
+    }
+    picture.format.setWidth(width);
+    picture.format.setHeight(width * image.height() / image.width());
+    QTextCursor cursor(document);
+    cursor.setPosition(picture.position);
+    cursor.setPosition(picture.position + picture.length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(picture.format);
+  }
 }
 
 void HelpWindow::ShowHistoryButtons() {

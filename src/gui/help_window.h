@@ -53,6 +53,9 @@ class HelpWindow : public QWidget {
   void ShowHistoryButtons();
   void Load(const HelpPage& page);
   void NameHeadingAnchors();
+  // The guide's pictures as wide as the window's text, never wider than they are: a window
+  // narrowed to stand beside the wizard shows each picture whole, smaller.
+  void FitPicturesToWidth();
   void FollowLink(const QUrl& url);
   void ScrollToAnchor(const QString& anchor);
 

@@ -81,4 +81,14 @@ void LeasedLinePageView::Refresh() {
   ShowCheck(block_com_port_, controls.block_com_port);
 }
 
+QWidget* LeasedLinePageView::ControlOf(SettingsField field) const {
+  switch (field) {
+    case SettingsField::LeasedLineMode:
+      // No mode box is ticked: the first of them.
+      return standard_dialup_;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace orvant::gui

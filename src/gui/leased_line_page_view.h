@@ -15,6 +15,9 @@ class LeasedLinePageView : public PageView {
   LeasedLinePageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
+ protected:
+  QWidget* ControlOf(SettingsField field) const override;
+
  private:
   QCheckBox* standard_dialup_ = nullptr;
   QCheckBox* master_ = nullptr;

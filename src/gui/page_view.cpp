@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "gui/header_band_label.h"
 #include "gui/skin_painter.h"
@@ -53,9 +55,27 @@ bool PageView::TakeField(QLineEdit* field, const std::function<bool()>& take) {
   if (take()) {
     return true;
   }
-  field->setFocus(Qt::OtherFocusReason);
-  field->selectAll();
+  // The message may concern another field than the one left (a limit of the page).
+  if (FocusNamedField() == nullptr) {
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+  }
   return false;
+}
+
+QWidget* PageView::FocusNamedField() {
+  const std::optional<SettingsField> named = sheet_.TakeFieldToFocus();
+  QWidget* control = named ? ControlOf(*named) : nullptr;
+  if (control == nullptr || !control->isVisibleTo(this) || !control->isEnabled()) {
+    return nullptr;
+  }
+  control->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    edit->selectAll();
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+    text->selectAll();
+  }
+  return control;
 }
 
 bool PageView::TakeFocusedField() {

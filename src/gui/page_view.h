@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pages/page_ids.h"
+#include "protocol/settings_field.h"
 
 class QLineEdit;
 
@@ -36,6 +37,10 @@ class PageView : public QWidget {
   bool TakeFocusedField();
   // The page's own header band, if it has one.
   HeaderBandLabel* HeaderBand() const { return band_; }
+  // After a message that named a setting (see WizardPages::TakeFieldToFocus): the focus goes
+  // to that setting's control, its text selected; that control. None when no setting was named
+  // or this page shows no control for it that takes the focus now; the focus then stays.
+  QWidget* FocusNamedField();
 
  signals:
   // Something changed that the window must redraw (a detection moved the wizard, say).
@@ -51,6 +56,8 @@ class PageView : public QWidget {
   // page), not as it is typed. `take` hands the shown value to the page model and answers
   // whether the model took it.
   void TakeWhenLeft(QLineEdit* field, std::function<bool()> take);
+  // The control that shows a setting on this page; none when the page has no control for it.
+  virtual QWidget* ControlOf(SettingsField /*field*/) const { return nullptr; }
   WizardSheet& sheet_;
 
  private:

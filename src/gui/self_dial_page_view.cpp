@@ -152,16 +152,16 @@ void SelfDialPageView::BuildLayout() {
 
 void SelfDialPageView::Connect() {
   for (QCheckBox* box : {enable_, block_com_port_, continuous_, transmit_id_}) {
-    connect(box, &QCheckBox::clicked, this, [this] { CommitShownSettings(); });
+    connect(box, &QCheckBox::clicked, this, [this] { CommitChange(); });
   }
   // Texts are taken as they change, numbers when the person leaves the field.
   for (QLineEdit* edit : {first_phone_, second_phone_}) {
-    connect(edit, &QLineEdit::textEdited, this, [this] { CommitShownSettings(); });
+    connect(edit, &QLineEdit::textEdited, this, [this] { CommitChange(); });
   }
   connect(id_message_, &QPlainTextEdit::textChanged, this, [this] { TakeIdMessage(); });
-  connect(ack_->lineEdit(), &QLineEdit::textEdited, this, [this] { CommitShownSettings(); });
+  connect(ack_->lineEdit(), &QLineEdit::textEdited, this, [this] { CommitChange(); });
   connect(ack_, &QComboBox::activated, this, [this](int entry) { PickAcknowledgement(entry); });
-  connect(dial_order_, &QComboBox::currentIndexChanged, this, [this] { CommitShownSettings(); });
+  connect(dial_order_, &QComboBox::currentIndexChanged, this, [this] { CommitChange(); });
   for (QLineEdit* edit :
        {send_id_delay_, resend_id_count_, resend_id_delay_, retry_count_, retry_delay_}) {
     TakeWhenLeft(edit, [this] { return CommitShownSettings(); });
@@ -237,10 +237,15 @@ bool SelfDialPageView::CommitShownSettings() {
   return taken;
 }
 
+void SelfDialPageView::CommitChange() {
+  CommitShownSettings();
+  FocusNamedField();
+}
+
 void SelfDialPageView::TakeIdMessage() {
   const SelfDialPageControls& controls = sheet_.self_dial_page.Controls();
   if (WithinMessageLimit(id_message_, controls.id_message, controls.limits.message_max_length)) {
-    CommitShownSettings();
+    CommitChange();
     return;
   }
   // Typing past the limit: the edit goes back to the text it had, the cursor where it was.
@@ -256,6 +261,36 @@ void SelfDialPageView::TakeIdMessage() {
 void SelfDialPageView::PickAcknowledgement(int entry) {
   sheet_.self_dial_page.OnAckSelected(Shown(), entry);
   Refresh();
+  FocusNamedField();
+}
+
+QWidget* SelfDialPageView::ControlOf(SettingsField field) const {
+  switch (field) {
+    case SettingsField::FirstPhoneNumber:
+      return first_phone_;
+    case SettingsField::SecondPhoneNumber:
+      return second_phone_;
+    case SettingsField::ContinuousConnection:
+      return continuous_;
+    case SettingsField::SelfDialBlockComPort:
+      return block_com_port_;
+    case SettingsField::IdMessage:
+      return id_message_;
+    case SettingsField::SendIdDelay:
+      return send_id_delay_;
+    case SettingsField::AckMessage:
+      return ack_;
+    case SettingsField::ResendIdCount:
+      return resend_id_count_;
+    case SettingsField::ResendIdDelay:
+      return resend_id_delay_;
+    case SettingsField::RetryCount:
+      return retry_count_;
+    case SettingsField::RetryDelay:
+      return retry_delay_;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace orvant::gui

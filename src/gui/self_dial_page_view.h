@@ -25,11 +25,17 @@ class SelfDialPageView : public PageView {
   SelfDialPageView(WizardSheet& sheet, QWidget* parent = nullptr);
   void Refresh() override;
 
+ protected:
+  QWidget* ControlOf(SettingsField field) const override;
+
  private:
   // The controls as the widgets show them now.
   SelfDialPageControls Shown() const;
   // Hands the shown controls to the page; answers whether it took them.
   bool CommitShownSettings();
+  // A change the person made in place (a box, a list, typing): taken, and when the page refused
+  // a value the focus goes to the field its message names.
+  void CommitChange();
   // The ID message changed: taken when it keeps to its limit, else the typing is undone.
   void TakeIdMessage();
   void PickAcknowledgement(int entry);

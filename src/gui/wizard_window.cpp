@@ -228,6 +228,20 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WizardWindow::ShowActivePage() {
+  DrawActivePage();
+  FocusNamedField();
+}
+
+bool WizardWindow::FocusNamedField() {
+  QWidget* control = View(sheet_.ActivePage())->FocusNamedField();
+  if (control == nullptr) {
+    return false;
+  }
+  page_area_->ensureWidgetVisible(control);
+  return true;
+}
+
+void WizardWindow::DrawActivePage() {
   ShowTitle();
   const PageId page = sheet_.ActivePage();
   title_->setText(ToQt(res::Text(HeaderTitleId(page))));
@@ -279,13 +293,20 @@ void WizardWindow::Navigate(const std::function<void()>& step) {
   if (!view->TakeFocusedField()) {
     return;
   }
+  // Only a message of this step decides where the focus goes.
+  sheet_.TakeFieldToFocus();
   QPointer<QWidget> field = QApplication::focusWidget();
   if (field != nullptr && !view->isAncestorOf(field)) {
     field = nullptr;
   }
   const PageId leaving = sheet_.ActivePage();
   step();
-  ShowActivePage();
+  DrawActivePage();
+  // After a page's report the focus goes to the field its first line names; without one it
+  // goes back to the field the person was in.
+  if (FocusNamedField()) {
+    return;
+  }
   if (sheet_.ActivePage() == leaving && field != nullptr && field->isVisible() &&
       field->isEnabled()) {
     field->setFocus(Qt::OtherFocusReason);

@@ -79,6 +79,12 @@ class WizardWindow : public KeyboardDialog {
   // The size the pages want, shrunk to the screen, in the screen's middle.
   void FitToScreen();
   void FocusFirstControl(PageView* view);
+  // Draws the active page; when the page changed it opens at its top with the focus on its
+  // first control.
+  void DrawActivePage();
+  // After a message that named a setting the focus goes to its control on the active page,
+  // scrolled into view. Answers whether it did.
+  bool FocusNamedField();
   // Every way of leaving the page (Next, Back, Finish, their keys, Enter, the header band) comes
   // through here: the field the person is in is taken through the page's checks first, and a
   // refused value keeps the page. When the wizard stays on the page the focus goes back to

@@ -107,13 +107,8 @@ void AdvancedPage::WriteCallbackSettings() {
 }
 
 bool AdvancedPage::ValidateAdvancedPage() {
-  const std::string problems =
-      AdvancedSettingsProblems(sheet_.advanced.current, sheet_.identity.model);
-  if (problems.empty()) {
-    return true;
-  }
-  sheet_.ui().ShowMessage(problems);
-  return false;
+  return sheet_.PassOrReport(
+      AdvancedSettingsProblems(sheet_.advanced.current, sheet_.identity.model));
 }
 
 bool AdvancedPage::WriteAdvancedModemConfiguration() {

@@ -84,12 +84,7 @@ void ComPage::OnRestoreDefaults() {
 }
 
 bool ComPage::ValidateComPage() {
-  const std::string problems = ComSettingsProblems(sheet_.com.current, sheet_.identity.model);
-  if (problems.empty()) {
-    return true;
-  }
-  sheet_.ui().ShowMessage(problems);
-  return false;
+  return sheet_.PassOrReport(ComSettingsProblems(sheet_.com.current, sheet_.identity.model));
 }
 
 bool ComPage::DetectModem() {

@@ -191,15 +191,11 @@ void GeneralModemPage::AfterDetection() {
 
 bool GeneralModemPage::ValidateModemPage() {
   ModemSettings& modem = sheet_.modem.current;
-  const std::string problems =
+  const ValidationReport problems =
       ModemSettingsProblems(modem, sheet_.self_dial.current, sheet_.identity);
   // Speeds the modem cannot carry are reset at once; the report says so.
   ResetSpeedsAboveGeneralPurposeLimit(modem, sheet_.identity);
-  if (problems.empty()) {
-    return true;
-  }
-  sheet_.ui().ShowMessage(problems);
-  return false;
+  return sheet_.PassOrReport(problems);
 }
 
 bool GeneralModemPage::WriteGeneralPurposeModemConfiguration() {

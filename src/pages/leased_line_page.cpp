@@ -58,13 +58,8 @@ void LeasedLinePage::OnRestoreLeasedLineDefaults() {
 }
 
 bool LeasedLinePage::ValidateLeasedLinePage() {
-  const std::string problems =
-      LeasedLineSettingsProblems(sheet_.leased_line.current, sheet_.identity.model);
-  if (problems.empty()) {
-    return true;
-  }
-  sheet_.ui().ShowMessage(problems);
-  return false;
+  return sheet_.PassOrReport(
+      LeasedLineSettingsProblems(sheet_.leased_line.current, sheet_.identity.model));
 }
 
 void LeasedLinePage::AfterDetection() {

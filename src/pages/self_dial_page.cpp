@@ -147,24 +147,30 @@ void SelfDialPage::RefreshSelfDialControls() {
 }
 
 bool SelfDialPage::TakeSelfDialFields(const SelfDialPageControls& shown, SelfDialSettings& into) {
-  const auto refused = [this](const std::optional<std::string>& problem) {
+  using Field = SettingsField;
+  const auto refused = [this](Field field, const std::optional<std::string>& problem) {
     if (problem) {
-      sheet_.ui().ShowMessage(*problem);
+      sheet_.ReportFieldProblem(field, *problem);
     }
     return problem.has_value();
   };
   // In the form's order; the first refused field is the one reported.
-  if (refused(CheckFieldLength(shown.first_phone_number, limits_.phone_max_length)) ||
-      refused(CheckFieldLength(shown.second_phone_number, limits_.phone_max_length)) ||
-      refused(CheckFieldLength(shown.id_message, limits_.message_max_length)) ||
-      refused(CheckFieldDecimal(shown.send_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
-      refused(CheckFieldLength(shown.ack_message, limits_.message_max_length)) ||
-      refused(CheckFieldInteger(shown.resend_id_count, kCountMin, kCountMax)) ||
-      refused(CheckFieldDecimal(shown.resend_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
-      refused(
-          CheckFieldInteger(shown.retry_count, limits_.retry_count_min, limits_.retry_count_max)) ||
-      refused(CheckFieldDecimal(shown.retry_delay, limits_.retry_delay_min, kRetryDelayMax,
-                                kTenthsPerMinute))) {
+  if (refused(Field::FirstPhoneNumber,
+              CheckFieldLength(shown.first_phone_number, limits_.phone_max_length)) ||
+      refused(Field::SecondPhoneNumber,
+              CheckFieldLength(shown.second_phone_number, limits_.phone_max_length)) ||
+      refused(Field::IdMessage, CheckFieldLength(shown.id_message, limits_.message_max_length)) ||
+      refused(Field::SendIdDelay,
+              CheckFieldDecimal(shown.send_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
+      refused(Field::AckMessage, CheckFieldLength(shown.ack_message, limits_.message_max_length)) ||
+      refused(Field::ResendIdCount,
+              CheckFieldInteger(shown.resend_id_count, kCountMin, kCountMax)) ||
+      refused(Field::ResendIdDelay,
+              CheckFieldDecimal(shown.resend_id_delay, kDelayMin, kDelayMax, kTenthsPerSecond)) ||
+      refused(Field::RetryCount, CheckFieldInteger(shown.retry_count, limits_.retry_count_min,
+                                                   limits_.retry_count_max)) ||
+      refused(Field::RetryDelay, CheckFieldDecimal(shown.retry_delay, limits_.retry_delay_min,
+                                                   kRetryDelayMax, kTenthsPerMinute))) {
     return false;
   }
   const SelfDialSettings& stored = sheet_.self_dial.current;
@@ -228,13 +234,8 @@ void SelfDialPage::OnRestoreSelfDialDefaults() {
 }
 
 bool SelfDialPage::ValidateSelfDialPage() {
-  const std::string problems = SelfDialSettingsProblems(sheet_.self_dial.current, sheet_.identity,
-                                                        sheet_.open_page.CountryText());
-  if (problems.empty()) {
-    return true;
-  }
-  sheet_.ui().ShowMessage(problems);
-  return false;
+  return sheet_.PassOrReport(SelfDialSettingsProblems(sheet_.self_dial.current, sheet_.identity,
+                                                      sheet_.open_page.CountryText()));
 }
 
 bool SelfDialPage::WriteSelfDialModemConfiguration() {

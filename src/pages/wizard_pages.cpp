@@ -1,6 +1,7 @@
 #include "pages/wizard_pages.h"
 
 #include <optional>
+#include <utility>
 
 #include "app/ui.h"
 #include "file/configuration_file.h"
@@ -119,6 +120,24 @@ void WizardPages::NotifyDisplayChanged() {
   if (display_changed_) {
     display_changed_();
   }
+}
+
+bool WizardPages::PassOrReport(const ValidationReport& report) {
+  if (report.Empty()) {
+    return true;
+  }
+  ui_.ShowMessage(report.Text());
+  field_to_focus_ = report.FirstField();
+  return false;
+}
+
+void WizardPages::ReportFieldProblem(SettingsField field, const std::string& message) {
+  ui_.ShowMessage(message);
+  field_to_focus_ = field;
+}
+
+std::optional<SettingsField> WizardPages::TakeFieldToFocus() {
+  return std::exchange(field_to_focus_, std::nullopt);
 }
 
 bool SaveConfiguration(WizardPages& sheet, const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,8 @@
 #include "pages/self_dial_page.h"
 #include "pages/wizard_page.h"
 #include "pages/write_page.h"
+#include "protocol/settings_field.h"
+#include "protocol/validation_report.h"
 
 namespace orvant {
 
@@ -82,6 +85,17 @@ class WizardPages {
   virtual bool ValidateAllPages() = 0;
   WizardButtons Buttons() const { return buttons_; }
   void SetWizardButtons(WizardButtons buttons) { buttons_ = buttons; }
+
+  // --- validation messages ----------------------------------------------------------------
+  // Shows a page's report when it holds a problem, and names the setting of its first line as
+  // the one to take the focus. Answers whether the page passed.
+  bool PassOrReport(const ValidationReport& report);
+  // Shows a message about one setting (a value its field refuses) and names that setting as the
+  // one to take the focus.
+  void ReportFieldProblem(SettingsField field, const std::string& message);
+  // The setting the last message named, once: the active page's view puts the focus on its
+  // control when the message is closed. Nothing when no message named one since.
+  std::optional<SettingsField> TakeFieldToFocus();
 
   // --- bookkeeping ------------------------------------------------------------------------
   PageFlags& Flags(ConfigPageId page);
@@ -148,6 +162,7 @@ class WizardPages {
   std::function<void()> run_detect_dialog_;
   std::function<void()> run_terminal_dialog_;
   std::function<void()> display_changed_;
+  std::optional<SettingsField> field_to_focus_;
 };
 
 // "Save Configuration File": writes the wizard's configuration to path and marks every page

@@ -118,10 +118,6 @@ bool InRange(int32_t value, int32_t min, int32_t max) {
   return value >= min && value <= max;
 }
 
-std::string ReportText(const ValidationReport& report) {
-  return report.Empty() ? std::string() : report.Text();
-}
-
 }  // namespace
 
 bool IsRevision3(const ModemIdentity& identity) {
@@ -229,148 +225,159 @@ void TidyConfiguration(Configuration& config, const ModemIdentity& identity) {
   }
 }
 
-std::string ComSettingsProblems(const ComSettings& settings, int32_t model) {
+ValidationReport ComSettingsProblems(const ComSettings& settings, int32_t model) {
   ValidationReport report;
   if (settings.device < 0 || settings.device >= kComPortCount) {
-    report.Add(msg::kComInvalidPort);
+    report.Add(SettingsField::ComDevice, msg::kComInvalidPort);
   }
   const long baud = BaudValue(settings.baud_rate);
   const bool microcontroller = model == SelfDialing || model == Rs485Port;
   if (microcontroller && (baud < 2400 || baud > 57600)) {
-    report.Add(msg::kComInvalidBaudRate);
+    report.Add(SettingsField::ComBaudRate, msg::kComInvalidBaudRate);
   } else if (!microcontroller && baud == 0) {
-    report.Add(msg::kComNoBaudRate);
+    report.Add(SettingsField::ComBaudRate, msg::kComNoBaudRate);
   }
   const std::string combination = Combination(settings);
   if (model == SelfDialing) {
     if (OneOf(combination, kSelfDialForbidden)) {
-      report.Add(msg::kComInvalidCombinationsSelfDial);
+      report.Add(SettingsField::ComDataFormat, msg::kComInvalidCombinationsSelfDial);
     }
   } else if (OneOf(combination, kForbidden)) {
-    report.Add(msg::kComInvalidCombinations);
+    report.Add(SettingsField::ComDataFormat, msg::kComInvalidCombinations);
   } else if ((model == LeasedLine || model == Advanced56K) && combination == "7N1") {
-    report.Add(msg::kComInvalidCombination7N1);
+    report.Add(SettingsField::ComDataFormat, msg::kComInvalidCombination7N1);
   }
-  return ReportText(report);
+  return report;
 }
 
-std::string ModemSettingsProblems(const ModemSettings& modem, const SelfDialSettings& self_dial,
-                                  const ModemIdentity& identity) {
+ValidationReport ModemSettingsProblems(const ModemSettings& modem,
+                                       const SelfDialSettings& self_dial,
+                                       const ModemIdentity& identity) {
   ValidationReport report;
   if (IsRevision3(identity) && self_dial.first_phone_number.size() > kRev3PhoneNumberLimit) {
-    report.Add(msg::kModemPhone1TooLong);
+    report.Add(SettingsField::FirstPhoneNumber, msg::kModemPhone1TooLong);
   }
   if (identity.model == GeneralPurpose) {
     if (SpeedValue(modem.fixed_speed) > kGeneralPurposeSpeedLimit) {
-      report.Add(msg::kModemFixedSpeedReset);
+      report.Add(SettingsField::FixedSpeed, msg::kModemFixedSpeedReset);
     }
     if (SpeedValue(modem.auto_detect_maximum) > kGeneralPurposeSpeedLimit) {
-      report.Add(msg::kModemAutodetectSpeedReset);
+      report.Add(SettingsField::AutoDetectMaximum, msg::kModemAutodetectSpeedReset);
     }
   }
   if (modem.rings < kRingsMin || modem.rings > kRingsMax) {
-    report.Add(msg::kModemRingsOutOfRange);
+    report.Add(SettingsField::Rings, msg::kModemRingsOutOfRange);
   }
-  report.AddIfControlCharacters(msg::kFieldPhoneNumber1, self_dial.first_phone_number);
-  report.AddIfControlCharacters(msg::kFieldPhoneNumber2, self_dial.second_phone_number);
-  report.AddIfControlCharacters(msg::kFieldUserCommand, modem.user_command);
-  return ReportText(report);
+  report.AddIfControlCharacters(SettingsField::FirstPhoneNumber, msg::kFieldPhoneNumber1,
+                                self_dial.first_phone_number);
+  report.AddIfControlCharacters(SettingsField::SecondPhoneNumber, msg::kFieldPhoneNumber2,
+                                self_dial.second_phone_number);
+  report.AddIfControlCharacters(SettingsField::UserCommand, msg::kFieldUserCommand,
+                                modem.user_command);
+  return report;
 }
 
-std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
-                                     const ModemIdentity& identity, const std::string& country) {
-  if (identity.model != SelfDialing) {
-    return {};
-  }
+ValidationReport SelfDialSettingsProblems(const SelfDialSettings& settings,
+                                          const ModemIdentity& identity,
+                                          const std::string& country) {
   ValidationReport report;
+  if (identity.model != SelfDialing) {
+    return report;
+  }
   const bool enabled = settings.self_dial_enabled != 0;
   const bool rev3 = IsRevision3(identity);
   const auto rev3_length = static_cast<std::size_t>(kPhoneMaxLengthRev3);
   if (enabled && settings.first_phone_number.empty()) {
-    report.Add(msg::kSelfDialNoPhoneNumber);
+    report.Add(SettingsField::FirstPhoneNumber, msg::kSelfDialNoPhoneNumber);
   }
   if (enabled && rev3 && settings.first_phone_number.size() > rev3_length) {
-    report.Add(msg::kSelfDialFirstPhoneTooLong);
+    report.Add(SettingsField::FirstPhoneNumber, msg::kSelfDialFirstPhoneTooLong);
   }
   if (enabled && rev3 && settings.second_phone_number.size() > rev3_length) {
-    report.Add(msg::kSelfDialSecondPhoneTooLong);
+    report.Add(SettingsField::SecondPhoneNumber, msg::kSelfDialSecondPhoneTooLong);
   }
   if (settings.continuous_connection != 0 && identity.firmware < kFirmwareContinuousConnect) {
-    report.Add(msg::kSelfDialContinuousNeedsFirmware);
+    report.Add(SettingsField::ContinuousConnection, msg::kSelfDialContinuousNeedsFirmware);
   }
   if (settings.block_com_port != 0 && identity.firmware < kFirmwareSelfDialBlockComPort) {
-    report.Add(msg::kSelfDialBlockNeedsFirmware);
+    report.Add(SettingsField::SelfDialBlockComPort, msg::kSelfDialBlockNeedsFirmware);
   }
   // Values the page's fields would refuse (from a file): they would not fit the "S", "I" and
   // "K" strings as they stand.
   if (!InRange(settings.send_id_delay, kDelayMin, kDelayMax)) {
-    report.Add(msg::kSelfDialSendIdDelayOutOfRange);
+    report.Add(SettingsField::SendIdDelay, msg::kSelfDialSendIdDelayOutOfRange);
   }
   if (!InRange(settings.resend_id_delay, kDelayMin, kDelayMax)) {
-    report.Add(msg::kSelfDialResendIdDelayOutOfRange);
+    report.Add(SettingsField::ResendIdDelay, msg::kSelfDialResendIdDelayOutOfRange);
   }
   // Without an acknowledgement the count does not matter and the page shows 1 for it.
   const bool unused_count = settings.resend_id_count == 0 && settings.ack_message.empty();
   if (!unused_count && !InRange(settings.resend_id_count, kCountMin, kCountMax)) {
-    report.Add(msg::kSelfDialResendIdCountOutOfRange);
+    report.Add(SettingsField::ResendIdCount, msg::kSelfDialResendIdCountOutOfRange);
   }
   const int32_t retry_max = RetryCountMax(country, settings.retry_count);
   if (!InRange(settings.retry_count, kRetryCountMin, retry_max)) {
-    report.Add(FormatText(msg::kSelfDialRetryCountOutOfRange, retry_max));
+    report.Add(SettingsField::RetryCount,
+               FormatText(msg::kSelfDialRetryCountOutOfRange, retry_max));
   }
   const int32_t delay_min = RetryDelayMin(country, settings.retry_count);
   if (!InRange(settings.retry_delay, delay_min, kRetryDelayMax)) {
     const double minutes = static_cast<double>(delay_min) / static_cast<double>(kTenthsPerMinute);
-    report.Add(FormatText(msg::kSelfDialRetryDelayOutOfRange, FormatText("%.1f", minutes).c_str()));
+    report.Add(SettingsField::RetryDelay,
+               FormatText(msg::kSelfDialRetryDelayOutOfRange, FormatText("%.1f", minutes).c_str()));
   }
   if (settings.id_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
-    report.Add(msg::kSelfDialIdMessageTooLong);
+    report.Add(SettingsField::IdMessage, msg::kSelfDialIdMessageTooLong);
   }
   if (settings.ack_message.size() > static_cast<std::size_t>(kMessageMaxLength)) {
-    report.Add(msg::kSelfDialAckMessageTooLong);
+    report.Add(SettingsField::AckMessage, msg::kSelfDialAckMessageTooLong);
   }
-  return report.Empty() ? std::string() : report.Text();
+  return report;
 }
 
-std::string LeasedLineSettingsProblems(const LeasedLineSettings& settings, int32_t model) {
+ValidationReport LeasedLineSettingsProblems(const LeasedLineSettings& settings, int32_t model) {
   ValidationReport report;
   if (model == LeasedLine && (settings.leased_line_mode < kStandardDialupMode ||
                               settings.leased_line_mode > kLeasedLineSlaveMode)) {
-    report.Add(msg::kLeasedLineUnknownMode);
+    report.Add(SettingsField::LeasedLineMode, msg::kLeasedLineUnknownMode);
   }
-  return ReportText(report);
+  return report;
 }
 
-std::string AdvancedSettingsProblems(const AdvancedSettings& settings, int32_t model) {
+ValidationReport AdvancedSettingsProblems(const AdvancedSettings& settings, int32_t model) {
   ValidationReport report;
   if (model != Advanced56K) {
-    return {};
+    return report;
   }
   if (settings.validation_password.empty()) {
-    report.Add(msg::kAdvancedNoValidationPassword);
+    report.Add(SettingsField::ValidationPassword, msg::kAdvancedNoValidationPassword);
   }
   if (settings.callback_security != 0 && settings.location_password.empty()) {
-    report.Add(msg::kAdvancedNoLocationPassword);
+    report.Add(SettingsField::LocationPassword, msg::kAdvancedNoLocationPassword);
   }
   if (settings.callback_security != 0 && settings.callback_phone_number.empty()) {
-    report.Add(msg::kAdvancedNoCallbackPhone);
+    report.Add(SettingsField::CallbackPhoneNumber, msg::kAdvancedNoCallbackPhone);
   }
-  report.AddIfControlCharacters(msg::kFieldValidationPassword, settings.validation_password);
-  report.AddIfControlCharacters(msg::kFieldNewPassword, settings.new_password);
-  report.AddIfControlCharacters(msg::kFieldLocationPassword, settings.location_password);
-  report.AddIfControlCharacters(msg::kFieldCallbackPhoneNumber, settings.callback_phone_number);
-  return ReportText(report);
+  report.AddIfControlCharacters(SettingsField::ValidationPassword, msg::kFieldValidationPassword,
+                                settings.validation_password);
+  report.AddIfControlCharacters(SettingsField::NewPassword, msg::kFieldNewPassword,
+                                settings.new_password);
+  report.AddIfControlCharacters(SettingsField::LocationPassword, msg::kFieldLocationPassword,
+                                settings.location_password);
+  report.AddIfControlCharacters(SettingsField::CallbackPhoneNumber, msg::kFieldCallbackPhoneNumber,
+                                settings.callback_phone_number);
+  return report;
 }
 
-std::string ConfigurationProblems(const Configuration& config, const ModemIdentity& identity) {
+ValidationReport ConfigurationProblems(const Configuration& config, const ModemIdentity& identity) {
   const int32_t model = identity.model;
-  for (const std::string& problems :
+  for (const ValidationReport& problems :
        {ComSettingsProblems(config.com, model),
         ModemSettingsProblems(config.modem, config.self_dial, identity),
         SelfDialSettingsProblems(config.self_dial, identity, config.country),
         LeasedLineSettingsProblems(config.leased_line, model),
         AdvancedSettingsProblems(config.advanced, model)}) {
-    if (!problems.empty()) {
+    if (!problems.Empty()) {
       return problems;
     }
   }

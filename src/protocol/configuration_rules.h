@@ -12,6 +12,7 @@
 #include "model/modem_settings.h"
 #include "model/rs485_settings.h"
 #include "model/self_dial_settings.h"
+#include "protocol/validation_report.h"
 
 namespace orvant {
 
@@ -81,21 +82,23 @@ void TidyConfiguration(Configuration& config, const ModemIdentity& identity);
 
 // --- checks ------------------------------------------------------------------------------------
 // Each answers the report the page shows ("The following errors were found:" and one line per
-// problem), or an empty text when the settings are fine.
+// problem, each with the setting it concerns); an empty report when the settings are fine.
 
-std::string ComSettingsProblems(const ComSettings& settings, int32_t model);
-std::string ModemSettingsProblems(const ModemSettings& modem, const SelfDialSettings& self_dial,
-                                  const ModemIdentity& identity);
+ValidationReport ComSettingsProblems(const ComSettings& settings, int32_t model);
+ValidationReport ModemSettingsProblems(const ModemSettings& modem,
+                                       const SelfDialSettings& self_dial,
+                                       const ModemIdentity& identity);
 // With the retry rules of this country; always fine for models other than 2.
-std::string SelfDialSettingsProblems(const SelfDialSettings& settings,
-                                     const ModemIdentity& identity, const std::string& country);
+ValidationReport SelfDialSettingsProblems(const SelfDialSettings& settings,
+                                          const ModemIdentity& identity,
+                                          const std::string& country);
 // Always fine for models other than 4.
-std::string LeasedLineSettingsProblems(const LeasedLineSettings& settings, int32_t model);
+ValidationReport LeasedLineSettingsProblems(const LeasedLineSettings& settings, int32_t model);
 // Always fine for models other than 5.
-std::string AdvancedSettingsProblems(const AdvancedSettings& settings, int32_t model);
+ValidationReport AdvancedSettingsProblems(const AdvancedSettings& settings, int32_t model);
 
 // The report of the first page whose checks fail, in the wizard's order (COM, general modem,
 // self-dial, RS485/RS422, leased line, advanced); empty when every page passes.
-std::string ConfigurationProblems(const Configuration& config, const ModemIdentity& identity);
+ValidationReport ConfigurationProblems(const Configuration& config, const ModemIdentity& identity);
 
 }  // namespace orvant

@@ -20,7 +20,7 @@ WritePlan MakeWritePlan(const Configuration& config, const ModemIdentity& identi
 std::string WritePlanProblems(const Configuration& config, const ModemIdentity& identity) {
   Configuration tidy = config;
   TidyConfiguration(tidy, identity);
-  return ConfigurationProblems(tidy, identity);
+  return ConfigurationProblems(tidy, identity).Text();
 }
 
 }  // namespace orvant

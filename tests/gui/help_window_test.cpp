@@ -8,9 +8,14 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/clock.h"
 #include "app/help.h"
@@ -92,6 +97,42 @@ class HelpWindowTest : public QObject {
     // Escape puts it away again.
     QTest::keyClick(wizard.Browser(), Qt::Key_Escape);
     QVERIFY(!wizard.help_window->isVisible());
+  }
+
+  // Beside the wizard the window may be narrow: each picture then shows whole, as wide as the
+  // text, and takes its own width again in a wide window.
+  void picturesFitTheWindowsWidth() {
+    Wizard wizard;
+    wizard.ClickOnOpenPage("documentationButton");
+    const auto picture_widths = [&wizard] {
+      QApplication::processEvents();
+      std::vector<qreal> widths;
+      QTextDocument* document = wizard.Browser()->document();
+      for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+          const QTextImageFormat image = part.fragment().charFormat().toImageFormat();
+          if (image.isValid()) {
+            widths.push_back(image.width());
+          }
+        }
+      }
+      return widths;
+    };
+    wizard.help_window->resize(320, 600);
+    const std::vector<qreal> narrow = picture_widths();
+    QVERIFY(!narrow.empty());
+    const qreal room =
+        wizard.Browser()->viewport()->width() - 2 * wizard.Browser()->document()->documentMargin();
+    for (const qreal width : narrow) {
+      QVERIFY(width > 0 && width <= room);
+    }
+
+    wizard.help_window->resize(1600, 600);
+    const QImage open_page(wizard.help_window->ShownPath().section(QLatin1Char('/'), 0, -2) +
+                           QStringLiteral("/images/open-page.png"));
+    QVERIFY(!open_page.isNull());
+    const std::vector<qreal> wide = picture_widths();
+    QVERIFY(std::find(wide.begin(), wide.end(), qreal(open_page.width())) != wide.end());
   }
 
   void linksBetweenSectionsMoveWithinTheWindow() {

@@ -18,8 +18,11 @@
 #include "gui/detect_modem_dialog_view.h"
 #include "gui/file_preview_dialog.h"
 #include "gui/header_band_label.h"
+#include "gui/help_window.h"
 #include "gui/page_view.h"
 #include "gui/ports_dialog.h"
+#include "gui/qt_text.h"
+#include "gui/qt_ui.h"
 #include "gui/skin_selection_dialog.h"
 #include "gui/skin_style.h"
 #include "gui/terminal_dialog.h"
@@ -28,9 +31,13 @@
 #include "link/device_lines.h"
 #include "link/no_lines.h"
 #include "pages/file_preview.h"
+#include "pages/page_ids.h"
+#include "protocol/configuration_rules.h"
+#include "res/messages.h"
 #include "sim/sim_line.h"
 #include "sim/simulated_modem.h"
 #include "support/recording_ui.h"
+#include "wizard/page_help.h"
 #include "wizard/skin_selection.h"
 #include "wizard/wizard_sheet.h"
 
@@ -210,6 +217,63 @@ class PageScreenshotsTest : public QObject {
     skins.show();
     QApplication::processEvents();
     SaveShot(skins.grab(), QStringLiteral("dialog-skin-selection"));
+  }
+
+  // The boxes the wizard speaks through, with the longest texts they show (a page's report of
+  // every problem, the exit question), the "Accessing Modem..." window, and the help window at
+  // a page's section.
+  void messageBoxesProgressAndHelp() {
+    Tour tour(SelfDialing);
+    QtUi ui;
+    ui.SetParentWindow(tour.window.get());
+    const auto shoot_box = [](const QString& name) {
+      QTimer::singleShot(0, [name] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box != nullptr);
+        SaveShot(box->grab(), name);
+        QTest::keyClick(box, Qt::Key_Escape);
+      });
+    };
+    SelfDialSettings settings;
+    settings.self_dial_enabled = 1;
+    settings.continuous_connection = 1;
+    settings.block_com_port = 1;
+    settings.id_message = std::string(40, 'I');
+    settings.retry_count = 9;
+    shoot_box(QStringLiteral("box-validation-report"));
+    ui.ShowMessage(
+        SelfDialSettingsProblems(settings, {SelfDialing, 1, "Rev 3", 0x0104}, "Australia").Text());
+    shoot_box(QStringLiteral("box-error"));
+    ui.ShowError(
+        "ERROR: Problems encountered while sending Self-Dial Acknowledge String K21\n"
+        "Return Value: ERRORSD");
+    shoot_box(QStringLiteral("box-exit-question"));
+    tour.sheet.com.saved = 0;
+    ui.AskYesNo(std::string(msg::kExitQuestionTitle), tour.sheet.ExitQuestion().value_or(""));
+
+    {
+      const std::unique_ptr<ProgressWindow> progress = ui.OpenProgressWindow();
+      progress->SetCaption(std::string(msg::kAccessingModemCaption));
+      progress->SetStatus("Sending Self-Dial Setup String");
+      progress->SetProgress(0, 10, 4);
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == ToQt(msg::kAccessingModemCaption)) {
+          SaveShot(window->grab(), QStringLiteral("dialog-accessing-modem"));
+        }
+      }
+    }
+
+    // The help window opens beside the window the person works in, within the screen.
+    tour.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tour.window.get()));
+    HelpRouter help;
+    std::unique_ptr<HelpWindow> help_window;
+    help.SetGuideViewer(
+        [&help_window](const HelpPage& page) { return ShowHelpWindow(help_window, page); });
+    QVERIFY(help.ShowGuideSection(PageGuideAnchor(PageId::SelfDial)));
+    QVERIFY(help_window != nullptr);
+    QApplication::processEvents();
+    SaveShot(help_window->grab(), QStringLiteral("dialog-help-window"));
   }
 };
 

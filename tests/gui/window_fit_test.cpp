@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,6 +65,11 @@ class WindowFitTest : public QObject {
       const QRect place(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
       return viewport->rect().contains(place);
     }
+    // Whether the widget's top and bottom lie inside the visible part of the page.
+    bool ShownDownThePageArea(const QWidget* widget) {
+      const int top = widget->mapTo(PageArea()->viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + widget->height() <= PageArea()->viewport()->height();
+    }
     void ChooseCountry() {
       auto* country = Find<QComboBox>("country");
       country->setCurrentIndex(country->findText(QStringLiteral("Germany")));
@@ -94,6 +100,27 @@ class WindowFitTest : public QObject {
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused != nullptr);
     QVERIFY(harness.ShownInPageArea(focused));
+  }
+
+  // On a page that scrolls, the field a validation message names comes into view with the
+  // focus ("User-Defined "AT" String" lies at the bottom of the modem page).
+  void theFieldAMessageNamesScrollsIntoView() {
+    Harness harness;
+    harness.ChooseCountry();
+    harness.Find<QComboBox>("modemType")->setCurrentIndex(1);  // the general-purpose modem
+    harness.AltN();
+    harness.AltN();
+    QCOMPARE(harness.sheet.ActivePage(), PageId::GeneralModem);
+    harness.window->resize(720, 260);
+    QApplication::processEvents();
+    auto* user_command = harness.Find<QLineEdit>("userCommand");
+    QVERIFY(!harness.ShownDownThePageArea(user_command));
+    harness.sheet.modem.current.user_command = "ATS0=1\x1B";
+    harness.AltN();
+    QCOMPARE(harness.sheet.ActivePage(), PageId::GeneralModem);
+    QCOMPARE(harness.ui.Messages().size(), std::size_t{1});
+    QCOMPARE(QApplication::focusWidget(), user_command);
+    QVERIFY(harness.ShownDownThePageArea(user_command));
   }
 
   void aListIsAsWideAsItsLongestEntry() {

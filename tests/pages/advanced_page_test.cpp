@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
+#include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
 #include "support/simulated_sheet.h"
 
@@ -228,17 +230,28 @@ TEST_F(AdvancedPageTest, ValidationListsTheMissingTextsInOrder) {
   struct Case {
     int32_t model;
     AdvancedSettings settings;
-    std::string report;  // empty: passes
+    std::string report;                 // empty: passes
+    std::vector<SettingsField> fields;  // the setting each line names
   };
+  using F = SettingsField;
   const std::vector<Case> cases = {
-      {Advanced56K, AdvancedSettings{}, ""},
-      {Advanced56K, {0, 1, "KELPWORT", "", "PLANT7", ""}, heading + no_phone},
-      {Advanced56K, {0, 1, "KELPWORT", "", "", ""}, heading + no_location + no_phone},
-      {Advanced56K, {0, 1, "", "", "", ""}, heading + no_password + no_location + no_phone},
-      {Advanced56K, {0, 0, "", "", "", ""}, heading + no_password},
-      {Advanced56K, {0, 1, "KELPWORT", "", "PLANT7", "5551234"}, ""},
-      {LeasedLine, {0, 1, "", "", "", ""}, ""},
-      {NoModel, {0, 1, "", "", "", ""}, ""},
+      {Advanced56K, AdvancedSettings{}, "", {}},
+      {Advanced56K,
+       {0, 1, "KELPWORT", "", "PLANT7", ""},
+       heading + no_phone,
+       {F::CallbackPhoneNumber}},
+      {Advanced56K,
+       {0, 1, "KELPWORT", "", "", ""},
+       heading + no_location + no_phone,
+       {F::LocationPassword, F::CallbackPhoneNumber}},
+      {Advanced56K,
+       {0, 1, "", "", "", ""},
+       heading + no_password + no_location + no_phone,
+       {F::ValidationPassword, F::LocationPassword, F::CallbackPhoneNumber}},
+      {Advanced56K, {0, 0, "", "", "", ""}, heading + no_password, {F::ValidationPassword}},
+      {Advanced56K, {0, 1, "KELPWORT", "", "PLANT7", "5551234"}, "", {}},
+      {LeasedLine, {0, 1, "", "", "", ""}, "", {}},
+      {NoModel, {0, 1, "", "", "", ""}, "", {}},
       // Every text goes into an AT line as it is: a control character is refused per field.
       {Advanced56K,
        {0, 1, "KELP\rWORT", "NEW\x1B", "PLANT\x01",
@@ -248,15 +261,20 @@ TEST_F(AdvancedPageTest, ValidationListsTheMissingTextsInOrder) {
        heading + "* Current Password cannot contain control characters.\n"
                  "* New Password cannot contain control characters.\n"
                  "* Location Password cannot contain control characters.\n"
-                 "* Callback Phone Number cannot contain control characters.\n"},
+                 "* Callback Phone Number cannot contain control characters.\n",
+       {F::ValidationPassword, F::NewPassword, F::LocationPassword, F::CallbackPhoneNumber}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
     modem->ui.events.clear();
     sheet().identity.model = c.model;
     current() = c.settings;
+    EXPECT_EQ(AdvancedSettingsProblems(c.settings, c.model).Fields(), c.fields);
     EXPECT_EQ(page().ValidateAdvancedPage(), c.report.empty());
     EXPECT_EQ(modem->ui.Messages(), c.report.empty() ? Texts{} : Texts{c.report});
+    // The focus goes to the field of the first line.
+    EXPECT_EQ(sheet().TakeFieldToFocus(),
+              c.fields.empty() ? std::nullopt : std::optional<SettingsField>(c.fields.front()));
   }
 }
 

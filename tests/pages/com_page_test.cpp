@@ -57,6 +57,8 @@ TEST_F(ComPageTest, AStoredSpeedTheModelLacksShowsNoSelectionAndIsRefused) {
   EXPECT_EQ(ui.Messages().back(),
             "The following errors were found:\n\n"
             "* Invalid baud rate selected.\n");
+  EXPECT_EQ(sheet.TakeFieldToFocus(), SettingsField::ComBaudRate);
+  EXPECT_EQ(sheet.TakeFieldToFocus(), std::nullopt);  // named once
 }
 
 TEST_F(ComPageTest, ListsSelectByPrefixIgnoringCase) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "link/device_lines.h"
 #include "model/com_settings.h"
 #include "model/modem_model.h"
 #include "pages/com_page.h"
@@ -24,17 +27,25 @@ TEST(ComSettingsCodes, TextsConvertToSerialPortCodes) {
   EXPECT_EQ(FlowControlCode("Hardware"), 0);
 }
 
+using Fields = std::vector<SettingsField>;
+
 struct ComCase {
   int32_t model;
   ComSettings settings;
   std::string problems;
+  Fields fields;  // the setting each line names
 };
 
 class ComValidationTest : public ::testing::TestWithParam<ComCase> {};
 
 TEST_P(ComValidationTest, ReportsBaudAndFormatProblemsInOrder) {
-  EXPECT_EQ(ComSettingsProblems(GetParam().settings, GetParam().model), GetParam().problems);
+  const ValidationReport report = ComSettingsProblems(GetParam().settings, GetParam().model);
+  EXPECT_EQ(report.Text(), GetParam().problems);
+  EXPECT_EQ(report.Fields(), GetParam().fields);
 }
+
+constexpr SettingsField kBaud = SettingsField::ComBaudRate;
+constexpr SettingsField kFormat = SettingsField::ComDataFormat;
 
 const std::string kHead = "The following errors were found:\n\n";
 const std::string kInvalidBaud = "* Invalid baud rate selected.\n";
@@ -56,19 +67,34 @@ ComSettings With(std::string baud, std::string data, std::string parity, std::st
 INSTANTIATE_TEST_SUITE_P(
     Models, ComValidationTest,
     ::testing::Values(
-        ComCase{SelfDialing, With("1200", "8", "None", "1"), kHead + kInvalidBaud},
-        ComCase{GeneralPurpose, With("", "8", "None", "1"), kHead + "* No baud rate selected.\n"},
-        ComCase{SelfDialing, With("9600", "8", "Even", "2"), kHead + kSelfDialFormats},
-        ComCase{GeneralPurpose, With("9600", "8", "Even", "2"), ""},
-        ComCase{Rs485Port, With("9600", "8", "Even", "2"), ""},
-        ComCase{LeasedLine, With("9600", "7", "None", "1"),
-                kHead + "* The following communications combination is not valid: 7N1.\n"},
-        ComCase{GeneralPurpose, With("9600", "7", "None", "1"), ""},
-        ComCase{Rs485Port, With("57600", "8", "None", "1"), ""},
-        ComCase{Rs485Port, With("115200", "8", "None", "1"), kHead + kInvalidBaud},
-        ComCase{Advanced56K, With("9600", "8", "Mark", "1"), kHead + kFormats},
-        ComCase{SelfDialing, With("300", "8", "Space", "2"),
-                kHead + kInvalidBaud + kSelfDialFormats}));
+        ComCase{SelfDialing, With("1200", "8", "None", "1"), kHead + kInvalidBaud, {kBaud}},
+        ComCase{GeneralPurpose,
+                With("", "8", "None", "1"),
+                kHead + "* No baud rate selected.\n",
+                {kBaud}},
+        ComCase{SelfDialing, With("9600", "8", "Even", "2"), kHead + kSelfDialFormats, {kFormat}},
+        ComCase{GeneralPurpose, With("9600", "8", "Even", "2"), "", {}},
+        ComCase{Rs485Port, With("9600", "8", "Even", "2"), "", {}},
+        ComCase{LeasedLine,
+                With("9600", "7", "None", "1"),
+                kHead + "* The following communications combination is not valid: 7N1.\n",
+                {kFormat}},
+        ComCase{GeneralPurpose, With("9600", "7", "None", "1"), "", {}},
+        ComCase{Rs485Port, With("57600", "8", "None", "1"), "", {}},
+        ComCase{Rs485Port, With("115200", "8", "None", "1"), kHead + kInvalidBaud, {kBaud}},
+        ComCase{Advanced56K, With("9600", "8", "Mark", "1"), kHead + kFormats, {kFormat}},
+        ComCase{SelfDialing,
+                With("300", "8", "Space", "2"),
+                kHead + kInvalidBaud + kSelfDialFormats,
+                {kBaud, kFormat}},
+        ComCase{GeneralPurpose,
+                [] {
+                  ComSettings settings = With("9600", "8", "None", "1");
+                  settings.device = kComPortCount;  // from a damaged file
+                  return settings;
+                }(),
+                kHead + "* Invalid COM port selected.\n",
+                {SettingsField::ComDevice}}));
 
 }  // namespace
 }  // namespace orvant

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pages/modem_write.h"
 #include "protocol/build_command_strings.h"
+#include "protocol/configuration_rules.h"
 #include "protocol/modem_writes.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
@@ -257,35 +259,72 @@ TEST_F(GeneralModemPageTest, ValidationReportsEveryProblemInOneMessage) {
     std::string fixed;
     std::string maximum;
     int32_t rings;
-    std::string report;  // empty: passes
+    std::string report;                 // empty: passes
+    std::vector<SettingsField> fields;  // the setting each line names
   };
+  using F = SettingsField;
   const std::string phone31(31, '5');
   const std::string phone32(32, '5');
   const std::string heading = "The following errors were found:\n\n";
   const std::vector<Case> cases = {
-      {GeneralPurpose, "Rev 1", "", "9600", "33600", 1, ""},
-      {Rs485Port, "Rev 3", phone31, "9600", "9600", 255, ""},
-      {Rs485Port, "REV 3", phone32, "9600", "9600", 1,
-       heading + "* Phone Number 1 cannot exceed 31 characters.\n"},
-      {Rs485Port, "Rev 2", phone32, "9600", "9600", 1, ""},
-      {GeneralPurpose, "Rev 1", "", "56000", "9600", 1,
-       heading + "* Fixed speed has been reset to 9600.\n"},
-      {Advanced56K, "Rev 2", "", "56000", "56000", 1, ""},
-      {GeneralPurpose, "Rev 3", phone32, "36000", "40000", 0,
+      {GeneralPurpose, "Rev 1", "", "9600", "33600", 1, "", {}},
+      {Rs485Port, "Rev 3", phone31, "9600", "9600", 255, "", {}},
+      {Rs485Port,
+       "REV 3",
+       phone32,
+       "9600",
+       "9600",
+       1,
+       heading + "* Phone Number 1 cannot exceed 31 characters.\n",
+       {F::FirstPhoneNumber}},
+      {Rs485Port, "Rev 2", phone32, "9600", "9600", 1, "", {}},
+      {GeneralPurpose,
+       "Rev 1",
+       "",
+       "56000",
+       "9600",
+       1,
+       heading + "* Fixed speed has been reset to 9600.\n",
+       {F::FixedSpeed}},
+      {Advanced56K, "Rev 2", "", "56000", "56000", 1, "", {}},
+      {GeneralPurpose,
+       "Rev 3",
+       phone32,
+       "36000",
+       "40000",
+       0,
        heading + "* Phone Number 1 cannot exceed 31 characters.\n"
                  "* Fixed speed has been reset to 9600.\n"
                  "* Autodetect speed has been reset to 9600.\n"
-                 "* Rings must be between 1 and 255.\n"},
+                 "* Rings must be between 1 and 255.\n",
+       {F::FirstPhoneNumber, F::FixedSpeed, F::AutoDetectMaximum, F::Rings}},
       // A NUL or a line end from a damaged file would cut or split the AT line.
-      {SelfDialing, "Rev 2",
+      {SelfDialing,
+       "Rev 2",
        std::string("555\0"
                    "1234",
                    8),
-       "9600", "9600", 1, heading + "* Phone Number 1 cannot contain control characters.\n"},
-      {GeneralPurpose, "Rev 1", "555\r\nATZ", "9600", "9600", 1,
-       heading + "* Phone Number 1 cannot contain control characters.\n"},
-      {LeasedLine, "Rev 1", "", "9600", "9600", 256,
-       heading + "* Rings must be between 1 and 255.\n"},
+       "9600",
+       "9600",
+       1,
+       heading + "* Phone Number 1 cannot contain control characters.\n",
+       {F::FirstPhoneNumber}},
+      {GeneralPurpose,
+       "Rev 1",
+       "555\r\nATZ",
+       "9600",
+       "9600",
+       1,
+       heading + "* Phone Number 1 cannot contain control characters.\n",
+       {F::FirstPhoneNumber}},
+      {LeasedLine,
+       "Rev 1",
+       "",
+       "9600",
+       "9600",
+       256,
+       heading + "* Rings must be between 1 and 255.\n",
+       {F::Rings}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -296,8 +335,14 @@ TEST_F(GeneralModemPageTest, ValidationReportsEveryProblemInOneMessage) {
     sheet.modem.current.fixed_speed = c.fixed;
     sheet.modem.current.auto_detect_maximum = c.maximum;
     sheet.modem.current.rings = c.rings;
+    EXPECT_EQ(ModemSettingsProblems(sheet.modem.current, sheet.self_dial.current, sheet.identity)
+                  .Fields(),
+              c.fields);
     EXPECT_EQ(sheet.general_modem_page.ValidateModemPage(), c.report.empty());
     EXPECT_EQ(ui.Messages(), c.report.empty() ? Entries{} : Entries{c.report});
+    // The focus goes to the field of the first line.
+    EXPECT_EQ(sheet.TakeFieldToFocus(),
+              c.fields.empty() ? std::nullopt : std::optional<SettingsField>(c.fields.front()));
   }
   // The speeds were reset at once, so they pass the next time.
   EXPECT_EQ(sheet.modem.current.fixed_speed, "9600");
@@ -318,6 +363,9 @@ TEST_F(GeneralModemPageTest, EveryTextSentAsItIsIsCheckedForControlCharactersOne
                                    "* Phone Number 2 cannot contain control characters.\n"
                                    "* User-Defined \"AT\" String cannot contain control "
                                    "characters.\n"});
+  EXPECT_EQ(
+      ModemSettingsProblems(sheet.modem.current, sheet.self_dial.current, sheet.identity).Fields(),
+      (std::vector<SettingsField>{SettingsField::SecondPhoneNumber, SettingsField::UserCommand}));
   ui.events.clear();
   sheet.self_dial.current.second_phone_number = "5551234\xE9";
   sheet.modem.current.user_command = "ATS0=1";

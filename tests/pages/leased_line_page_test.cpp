@@ -91,6 +91,7 @@ TEST_F(LeasedLinePageTest, AModeFromAFileOutsideTheThreeFailsValidationOnlyOnALe
   EXPECT_FALSE(sheet.leased_line_page.ValidateLeasedLinePage());
   EXPECT_EQ(ui.Messages(), (Texts{"The following errors were found:\n\n* Choose Standard Dialup "
                                   "Mode, Leased Line Master or Leased Line Slave.\n"}));
+  EXPECT_EQ(sheet.TakeFieldToFocus(), SettingsField::LeasedLineMode);
   sheet.identity.model = Advanced56K;
   EXPECT_TRUE(sheet.leased_line_page.ValidateLeasedLinePage());
   sheet.identity.model = LeasedLine;

@@ -337,6 +337,7 @@ TEST_F(SelfDialPageTest, NoRetriesLeaveThePageOnlyAfterAnEditOnIt) {
   EXPECT_FALSE(sheet.Next());
   EXPECT_EQ(sheet.ActivePage(), PageId::SelfDial);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Please enter an integer between 1 and 255."});
+  EXPECT_EQ(sheet.TakeFieldToFocus(), SettingsField::RetryCount);
 
   ui.events.clear();
   Edit([](SelfDialPageControls& shown) { shown.first_phone_number = "5551234"; });
@@ -365,11 +366,13 @@ TEST_F(SelfDialPageTest, ValidationListsEveryProblemInOrder) {
     ModemIdentity identity;
     std::function<void(SelfDialSettings&)> set;
     std::string country;
-    std::string lines;  // after the heading; empty: passes
+    std::string lines;                  // after the heading; empty: passes
+    std::vector<SettingsField> fields;  // the setting each line names
   };
+  using F = SettingsField;
   const ModemIdentity v106{SelfDialing, 1, "Rev 2", 0x0106};
   const std::vector<Case> cases = {
-      {"factory values pass", v106, [](SelfDialSettings&) {}, "Germany", ""},
+      {"factory values pass", v106, [](SelfDialSettings&) {}, "Germany", "", {}},
       {"another model passes whatever is stored",
        {GeneralPurpose, 1, "Rev 1", 0},
        [](SelfDialSettings& s) {
@@ -377,7 +380,8 @@ TEST_F(SelfDialPageTest, ValidationListsEveryProblemInOrder) {
          s.send_id_delay = 0;
        },
        "Germany",
-       ""},
+       "",
+       {}},
       {"no number, long numbers on Rev 3",
        {SelfDialing, 1, "REV 3", 0x0106},
        [](SelfDialSettings& s) {
@@ -386,7 +390,8 @@ TEST_F(SelfDialPageTest, ValidationListsEveryProblemInOrder) {
        },
        "Germany",
        "* When self-dial is enabled, at least one phone number must be specified.\n"
-       "* Second Phone Number cannot exceed 31 characters.\n"},
+       "* Second Phone Number cannot exceed 31 characters.\n",
+       {F::FirstPhoneNumber, F::SecondPhoneNumber}},
       {"first number of 32 digits on Rev 3",
        {SelfDialing, 1, "Rev 3", 0x0106},
        [](SelfDialSettings& s) {
@@ -394,7 +399,8 @@ TEST_F(SelfDialPageTest, ValidationListsEveryProblemInOrder) {
          s.first_phone_number = std::string(32, '1');
        },
        "Germany",
-       "* First Phone Number cannot exceed 31 characters.\n"},
+       "* First Phone Number cannot exceed 31 characters.\n",
+       {F::FirstPhoneNumber}},
       {"firmware V1.04 with continuous connection and block",
        {SelfDialing, 1, "Rev 2", 0x0104},
        [](SelfDialSettings& s) {
@@ -403,13 +409,16 @@ TEST_F(SelfDialPageTest, ValidationListsEveryProblemInOrder) {
        },
        "Germany",
        "* Continuous Connect mode requires firmware version 1.05 or greater.\n"
-       "* 'Block Com Port Until Connected' requires firmware version 1.06 or greater.\n"},
+       "* 'Block Com Port Until Connected' requires firmware version 1.06 or greater.\n",
+       {F::ContinuousConnection, F::SelfDialBlockComPort}},
       {"never detected: firmware 0",
        {SelfDialing, 0, "", 0},
        [](SelfDialSettings& s) { s.continuous_connection = 1; },
        "Germany",
-       "* Continuous Connect mode requires firmware version 1.05 or greater.\n"},
-      {"values from a file that the strings cannot carry", v106,
+       "* Continuous Connect mode requires firmware version 1.05 or greater.\n",
+       {F::ContinuousConnection}},
+      {"values from a file that the strings cannot carry",
+       v106,
        [](SelfDialSettings& s) {
          s.send_id_delay = 70000;
          s.resend_id_delay = 5;
@@ -427,26 +436,40 @@ TEST_F(SelfDialPageTest, ValidationListsEveryProblemInOrder) {
        "* Self-Dial Retry Count must be between 0 and 255.\n"
        "* Self-Dial Retry Delay must be between 1.0 and 100.0 minutes.\n"
        "* ID Message cannot exceed 32 characters.\n"
-       "* ACK Message cannot exceed 32 characters.\n"},
-      {"Australian retry rules", v106,
+       "* ACK Message cannot exceed 32 characters.\n",
+       {F::SendIdDelay, F::ResendIdDelay, F::ResendIdCount, F::RetryCount, F::RetryDelay,
+        F::IdMessage, F::AckMessage}},
+      {"Australian retry rules",
+       v106,
        [](SelfDialSettings& s) {
          s.retry_count = 3;
          s.retry_delay = 1200;
        },
        "Australia",
        "* Self-Dial Retry Count must be between 0 and 2.\n"
-       "* Self-Dial Retry Delay must be between 15.0 and 100.0 minutes.\n"},
-      {"Canadian retry rule", v106, [](SelfDialSettings& s) { s.retry_count = 15; }, "Canada",
-       "* Self-Dial Retry Count must be between 0 and 14.\n"},
-      {"no resend count needed without an acknowledgement", v106,
-       [](SelfDialSettings& s) { s.resend_id_count = 0; }, "Germany", ""},
+       "* Self-Dial Retry Delay must be between 15.0 and 100.0 minutes.\n",
+       {F::RetryCount, F::RetryDelay}},
+      {"Canadian retry rule",
+       v106,
+       [](SelfDialSettings& s) { s.retry_count = 15; },
+       "Canada",
+       "* Self-Dial Retry Count must be between 0 and 14.\n",
+       {F::RetryCount}},
+      {"no resend count needed without an acknowledgement",
+       v106,
+       [](SelfDialSettings& s) { s.resend_id_count = 0; },
+       "Germany",
+       "",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SelfDialSettings settings;
     c.set(settings);
-    const std::string report = SelfDialSettingsProblems(settings, c.identity, c.country);
-    EXPECT_EQ(report, c.lines.empty() ? "" : "The following errors were found:\n\n" + c.lines);
+    const ValidationReport report = SelfDialSettingsProblems(settings, c.identity, c.country);
+    EXPECT_EQ(report.Text(),
+              c.lines.empty() ? "" : "The following errors were found:\n\n" + c.lines);
+    EXPECT_EQ(report.Fields(), c.fields);
   }
 }
 
@@ -457,6 +480,7 @@ TEST_F(SelfDialPageTest, AFailedValidationShowsOneReport) {
   EXPECT_EQ(ui.Messages(),
             std::vector<std::string>{"The following errors were found:\n\n* When self-dial is "
                                      "enabled, at least one phone number must be specified.\n"});
+  EXPECT_EQ(sheet.TakeFieldToFocus(), SettingsField::FirstPhoneNumber);
 }
 
 // --- replies the read-back parses -------------------------------------------------------------
