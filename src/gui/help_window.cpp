@@ -92,6 +92,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // their new sizes need no undo steps.
   browser_->document()->setUndoRedoEnabled(false);
   browser_->viewport()->installEventFilter(this);
+  // Alt+Left, Alt+Right and Backspace go through the window's history even where the text has
+  // the focus and would take the keys for itself.
+  browser_->installEventFilter(this);
   // Escape puts the window away, as it does with the wizard's dialogs.
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
@@ -190,7 +193,6 @@ void HelpWindow::GoBack() {
   browser_->verticalScrollBar()->setValue(back_positions_.back());
   back_positions_.pop_back();
   ShowHistoryButtons();
-  browser_->installEventFilter(this);
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
