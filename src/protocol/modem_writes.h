@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "link/job_journal.h"
 #include "link/modem_job.h"
 #include "link/serial_port.h"
 #include "model/advanced_settings.h"
@@ -71,7 +73,12 @@ bool WriteLeasedLine(const JobServices& services, const WritePlan& plan);
 // Advanced 56K: the AT write, then the callback security pass.
 bool WriteAdvanced56K(const JobServices& services, const WritePlan& plan);
 
+// The parts the write of the plan's model is made of, in the order it sends them.
+std::vector<JobPart> WriteParts(const WritePlan& plan);
+
 // The write of the plan's model; models 0 and unknown models write nothing and answer false.
+// The journal of the services (or one of its own) is planned with WriteParts, so that a failed
+// exchange's message says what the modem holds; a stop request ends it at the next safe point.
 bool WriteModel(const JobServices& services, const WritePlan& plan);
 
 // The text of the success box after a write of this model; empty for models without a write.
