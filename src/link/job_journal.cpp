@@ -21,9 +21,12 @@ std::string JoinedNames(const std::vector<std::string>& names) {
   return text;
 }
 
-// Part names that end in "s" are plural ("the general settings").
+constexpr std::string_view kPartOf = "part of ";
+
+// Part names that end in "s" are plural ("the general settings"); "part of ..." is not.
 std::string WereSent(const std::vector<std::string>& names, bool sent) {
-  const bool one = names.size() == 1 && !names.front().ends_with('s');
+  const std::string& first = names.front();
+  const bool one = names.size() == 1 && (first.starts_with(kPartOf) || !first.ends_with('s'));
   return JoinedNames(names) + (one ? " was" : " were") + (sent ? " sent" : " not sent");
 }
 
@@ -39,12 +42,14 @@ std::string Capitalized(std::string text) {
 void JobJournal::Plan(std::vector<JobPart> parts) {
   planned_ = std::move(parts);
   done_ = 0;
+  part_begun_ = false;
 }
 
 void JobJournal::Done(std::string_view part) {
   for (std::size_t n = done_; n < planned_.size(); ++n) {
     if (planned_[n].name == part) {
       done_ = n + 1;
+      part_begun_ = false;
       return;
     }
   }
@@ -71,11 +76,12 @@ std::string JobJournal::ModemHolds() const {
       saved_after_last_setting = saved_after_last_setting || (n < done_ && setting_sent);
       continue;
     }
-    if (n >= done_) {
+    const bool in_part = n == done_ && part_begun_;
+    if (n >= done_ && !in_part) {
       not_sent.push_back(part.name);
       continue;
     }
-    sent.push_back(part.name);
+    sent.push_back(in_part ? std::string(kPartOf) + part.name : part.name);
     if (part.kind == PartKind::Setting) {
       setting_sent = true;
       saved_after_last_setting = false;

@@ -30,6 +30,8 @@ class JobJournal {
   void Plan(std::vector<JobPart> parts);
   // Marks the next planned part of that name done (a part not planned is ignored).
   void Done(std::string_view part);
+  // A setting exchange of the part under way went through: the part is sent in part.
+  void SentSomething() { part_begun_ = true; }
   // A stop request ended the job before `step` (an exchange, or a whole job not started).
   void Stopped(std::string step);
 
@@ -49,6 +51,7 @@ class JobJournal {
  private:
   std::vector<JobPart> planned_;
   std::size_t done_ = 0;
+  bool part_begun_ = false;
   bool interrupted_ = false;
   std::string step_;
 };

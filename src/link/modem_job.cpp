@@ -81,6 +81,15 @@ void ModemJob::NoteMicrocontroller(std::string_view command) {
   }
 }
 
+void ModemJob::NoteSetting(std::string_view command) {
+  const bool attention_or_leave =
+      command == cmd::kModemAttention || command == cmd::kMicrocontrollerAttention ||
+      command == cmd::kMicrocontrollerExit || command == cmd::kMicrocontrollerReset;
+  if (journal_ != nullptr && Succeeded() && !attention_or_leave) {
+    journal_->SentSomething();
+  }
+}
+
 void ModemJob::Done(std::string_view part) {
   if (journal_ != nullptr && Succeeded()) {
     journal_->Done(part);
@@ -100,6 +109,7 @@ int32_t ModemJob::Send(std::string_view command, ResponseKind kind, int settle_m
   failure_ = exchange_.SendCommand(port_, command, kind, settle_ms, *progress_, failure_, item);
   if (sends) {
     NoteMicrocontroller(command);
+    NoteSetting(command);
   }
   return failure_;
 }

@@ -110,6 +110,8 @@ class ModemJob {
  private:
   bool StopDue(std::string_view command) const;
   void NoteMicrocontroller(std::string_view command);
+  // Tells the journal that a setting went through (anything but the attentions and leaving).
+  void NoteSetting(std::string_view command);
 
   CommandExchange exchange_;
   SerialPort port_;

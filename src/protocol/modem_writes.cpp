@@ -73,6 +73,25 @@ bool FinishWithBlockComPortAndSave(ModemJob& job, std::string_view part, bool bl
   return job.Succeeded();
 }
 
+// The services of one model's whole write: the caller's journal, or one of the write's own,
+// planned with the write's parts, so that a failed exchange can say what the modem holds.
+class PlannedWrite {
+ public:
+  PlannedWrite(const JobServices& given, int32_t model) : services_(given) {
+    if (services_.journal == nullptr) {
+      services_.journal = &own_journal_;
+    }
+    services_.journal->Plan(WriteParts(model));
+  }
+  PlannedWrite(const PlannedWrite&) = delete;
+  PlannedWrite& operator=(const PlannedWrite&) = delete;
+  const JobServices& services() const { return services_; }
+
+ private:
+  JobJournal own_journal_;
+  JobServices services_;
+};
+
 // Callback security on or off and, while it is on, the location password and the callback
 // number, each followed by a purge of what the modem answered.
 void SendCallbackSettings(ModemJob& job, const AdvancedSettings& settings, int settle) {
@@ -246,33 +265,42 @@ bool WriteCallbackSecurityPass(const JobServices& services, const WritePlan& pla
                                        plan.slots.save_profile);
 }
 
-bool WriteGeneralPurpose(const JobServices& services, const WritePlan& plan) {
-  return WriteModemAtCommands(services, plan, false);
+bool WriteGeneralPurpose(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, GeneralPurpose);
+  return WriteModemAtCommands(write.services(), plan, false);
 }
 
-bool WriteSelfDial(const JobServices& services, const WritePlan& plan) {
+bool WriteSelfDial(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, SelfDialing);
+  const JobServices& services = write.services();
   return WriteSelfDialPass(services, plan, false) && WriteModemAtCommands(services, plan, false) &&
          WriteSelfDialPass(services, plan, true) && WriteModemAtCommands(services, plan, true);
 }
 
-bool WriteRs485(const JobServices& services, const WritePlan& plan) {
+bool WriteRs485(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, Rs485Port);
+  const JobServices& services = write.services();
   return WriteRs485PortPass(services, plan, false) && WriteModemAtCommands(services, plan, false) &&
          WriteRs485PortPass(services, plan, true);
 }
 
-bool WriteLeasedLine(const JobServices& services, const WritePlan& plan) {
+bool WriteLeasedLine(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, LeasedLine);
+  const JobServices& services = write.services();
   return WriteModemAtCommands(services, plan, false) && WriteLeasedLinePass(services, plan);
 }
 
-bool WriteAdvanced56K(const JobServices& services, const WritePlan& plan) {
+bool WriteAdvanced56K(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, Advanced56K);
+  const JobServices& services = write.services();
   return WriteModemAtCommands(services, plan, false) && WriteCallbackSecurityPass(services, plan);
 }
 
-std::vector<JobPart> WriteParts(const WritePlan& plan) {
+std::vector<JobPart> WriteParts(int32_t model) {
   const JobPart reset{std::string(msg::kPartFactoryReset), PartKind::Setting};
   const JobPart general{std::string(msg::kPartGeneralSettings), PartKind::Setting};
   const JobPart save{std::string(msg::kPartSaveProfile), PartKind::Save};
-  switch (plan.identity.model) {
+  switch (model) {
     case GeneralPurpose:
       return {reset, general, save};
     case SelfDialing:
@@ -293,13 +321,7 @@ std::vector<JobPart> WriteParts(const WritePlan& plan) {
   }
 }
 
-bool WriteModel(const JobServices& given, const WritePlan& plan) {
-  JobJournal own_journal;
-  JobServices services = given;
-  if (services.journal == nullptr) {
-    services.journal = &own_journal;
-  }
-  services.journal->Plan(WriteParts(plan));
+bool WriteModel(const JobServices& services, const WritePlan& plan) {
   switch (plan.identity.model) {
     case GeneralPurpose:
       return WriteGeneralPurpose(services, plan);

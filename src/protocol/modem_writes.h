@@ -61,6 +61,8 @@ bool WriteLeasedLinePass(const JobServices& services, const WritePlan& plan);
 bool WriteCallbackSecurityPass(const JobServices& services, const WritePlan& plan);
 
 // --- the whole write of each model ------------------------------------------------------------
+// Each plans the journal of the services (or one of its own) with WriteParts, so that a failed
+// exchange's message says what the modem holds; a stop request ends it at the next safe point.
 
 // General purpose: the AT write.
 bool WriteGeneralPurpose(const JobServices& services, const WritePlan& plan);
@@ -73,12 +75,10 @@ bool WriteLeasedLine(const JobServices& services, const WritePlan& plan);
 // Advanced 56K: the AT write, then the callback security pass.
 bool WriteAdvanced56K(const JobServices& services, const WritePlan& plan);
 
-// The parts the write of the plan's model is made of, in the order it sends them.
-std::vector<JobPart> WriteParts(const WritePlan& plan);
+// The parts the whole write of the model is made of, in the order it sends them.
+std::vector<JobPart> WriteParts(int32_t model);
 
 // The write of the plan's model; models 0 and unknown models write nothing and answer false.
-// The journal of the services (or one of its own) is planned with WriteParts, so that a failed
-// exchange's message says what the modem holds; a stop request ends it at the next safe point.
 bool WriteModel(const JobServices& services, const WritePlan& plan);
 
 // The text of the success box after a write of this model; empty for models without a write.

@@ -47,6 +47,21 @@ TEST(JobJournalTest, SaysWhatWasSentWhetherItWasSavedAndWhatWasNot) {
   }
 }
 
+TEST(JobJournalTest, APartThatWasBegunIsSaidToBeSentInPart) {
+  JobJournal journal;
+  journal.Plan(SelfDialParts());
+  journal.Done("the self-dial settings");
+  journal.Done("the factory reset");
+  journal.SentSomething();  // the setup string of the general settings
+  EXPECT_EQ(journal.ModemHolds(),
+            "The self-dial settings, the factory reset and part of the general settings were "
+            "sent; the settings were not saved in the modem; the block setup was not sent.");
+  journal.Done("the general settings");
+  EXPECT_EQ(journal.ModemHolds(),
+            "The self-dial settings, the factory reset and the general settings were sent; the "
+            "settings were not saved in the modem; the block setup was not sent.");
+}
+
 TEST(JobJournalTest, ASettingSentAfterTheSaveIsNotSaved) {
   JobJournal journal;
   journal.Plan({{"the factory reset"},

@@ -106,9 +106,9 @@ TEST(WriteInterruptionTest, AStopDuringTheGeneralWriteSaysTheSettingsWereNotSave
   const WriteRun run = RunWrite(*sim, &stop);
   EXPECT_EQ(run.journal.step(), "Modem Phone1 String");
   EXPECT_EQ(run.journal.InterruptedText(),
-            "Interrupted before Modem Phone1 String. The factory reset was sent; the settings "
-            "were not saved in the modem; the general settings were not sent. The modem should "
-            "be written again.");
+            "Interrupted before Modem Phone1 String. The factory reset and part of the general "
+            "settings were sent; the settings were not saved in the modem. The modem should be "
+            "written again.");
 }
 
 TEST(WriteInterruptionTest, ASaveTheModemDoesNotAnswerFailsTheWrite) {
