@@ -142,11 +142,18 @@ namespace {
 
 // The detection on one port; with may_ask, the person at the terminal says which of the two
 // models with one chip it is.
-void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, Ui& ui,
+void DetectOnPort(const DetectOptions& options, bool may_ask, CliStreams& io, PortUi& ui,
                   VerbLink& link, PortResult& result) {
   ModemIdentity identity;
-  const DetectionOutcome outcome =
-      RunModemDetection(ui, link.clock(), link.lines(), result.port.port_index, identity);
+  const DetectionOutcome outcome = RunModemDetection(ui, link.clock(), link.lines(),
+                                                     result.port.port_index, identity, link.stop());
+  if (outcome.interrupted) {
+    result.identity = identity;
+    MarkInterrupted(ui, result, outcome.stopped_at,
+                    FormatText(msg::kInterruptedBefore, outcome.stopped_at.c_str()) +
+                        " The detection did not finish; run detect again before using the modem.");
+    return;
+  }
   if (outcome.port_not_opened) {
     result.result = PortNotOpenedResult(outcome.open_failure);
     result.told = true;
@@ -209,7 +216,7 @@ int RunDetectVerb(const std::vector<std::string>& args, CliStreams& io) {
   const bool may_ask = ports.size() == 1 && StandardInputIsTerminal(io);
   const std::vector<PortResult> results = RunOnPorts(
       ports, log.get(),
-      [&](Ui& ui, VerbLink& link, PortResult& result) {
+      [&](PortUi& ui, VerbLink& link, PortResult& result) {
         DetectOnPort(options, may_ask, io, ui, link, result);
       },
       io, JobToRecord{job_words::kDetect, "", ""});

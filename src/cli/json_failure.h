@@ -26,9 +26,11 @@ nlohmann::json FailureJson(std::string_view verb, const std::string& reason);
 // printed, its reason being what the verb said on standard error (without the usage text).
 int RunWithJsonOnEveryPath(const Verb& verb, const std::vector<std::string>& args, CliStreams& io);
 
-// For the real program: when SIGINT, SIGTERM or SIGHUP ends a verb that was asked for --json,
-// the failure document ("interrupted by a signal") is written on standard output before the
-// program ends with 128 + the signal's number. Installed once, before the verb starts.
+// For the real program: when SIGINT, SIGTERM or SIGHUP ends a verb that talks to no modem and
+// was asked for --json, the failure document ("interrupted by a signal") is written on standard
+// output before the program ends with 128 + the signal's number. Installed once, before the
+// verb starts. (The verbs that talk to modems stop their jobs at a safe point instead: see
+// StopJobsOnInterruption.)
 void PrintJsonWhenInterrupted(std::string_view verb);
 
 // Keeps SIGINT, SIGTERM and SIGHUP away from this thread while it lives (so that a document

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/file_argument.h"
+#include "cli/interruption.h"
 #include "link/device_lines.h"
 #include "link/line_log.h"
 #include "link/termios_line.h"
@@ -136,6 +137,10 @@ VerbLink::VerbLink(const PortOptions& options, LineLog* log, const TermiosLine::
     logged_lines_ = std::make_unique<LoggedLines>(*lines_, *log);
     lines_ = logged_lines_.get();
   }
+}
+
+const StopRequest* VerbLink::stop() const {
+  return &ProgramStop();
 }
 
 ScopedLinkOverride::ScopedLinkOverride(LineProvider& lines, Clock& clock)

@@ -10,6 +10,7 @@
 #include "app/clock.h"
 #include "link/line_log.h"
 #include "link/serial_line.h"
+#include "link/stop_request.h"
 #include "link/termios_line.h"
 
 namespace orvant::cli {
@@ -83,6 +84,8 @@ class VerbLink {
 
   LineProvider& lines() { return *lines_; }
   Clock& clock() { return *clock_; }
+  // The stop request the port's jobs look at (the program's, see ProgramStop).
+  const StopRequest* stop() const;
 
  private:
   std::unique_ptr<LineProvider> own_lines_;

@@ -91,7 +91,8 @@ std::string PortTitle(const PortResult& result) {
 }
 
 std::string FinishedLine(const PortResult& result) {
-  std::string line = PortTitle(result) + ": " + (result.ok ? "" : "FAILED: ") + result.result;
+  const char* outcome = result.ok ? "" : result.interrupted ? "INTERRUPTED: " : "FAILED: ";
+  std::string line = PortTitle(result) + ": " + outcome + result.result;
   if (result.identity.detected != 0) {
     line += ", " + ShortModelName(result.identity.model) + " " + result.identity.revision;
     if (result.identity.firmware != 0) {
@@ -222,7 +223,11 @@ JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdent
                           std::string* open_failure) {
   const int said_before = ui.said_count();
   const DetectionOutcome outcome =
-      RunModemDetection(ui, link.clock(), link.lines(), device, identity);
+      RunModemDetection(ui, link.clock(), link.lines(), device, identity, link.stop());
+  if (outcome.interrupted) {
+    *open_failure = outcome.stopped_at;
+    return JobDetection::Interrupted;
+  }
   if (outcome.port_not_opened) {
     *open_failure = outcome.open_failure;
     return JobDetection::PortNotOpened;
@@ -231,6 +236,16 @@ JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdent
     return JobDetection::NotDetected;
   }
   return ui.said_count() == said_before ? JobDetection::Detected : JobDetection::ExchangeFailed;
+}
+
+void MarkInterrupted(PortUi& ui, PortResult& result, const std::string& step,
+                     const std::string& text) {
+  ui.ShowMessage(text);
+  result.ok = false;
+  result.interrupted = true;
+  result.step = step;
+  result.result = text;
+  result.told = true;
 }
 
 std::string PortNotOpenedResult(const std::string& reason) {
@@ -318,7 +333,8 @@ nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResu
         {"port", PortLabel(result.port)},
         {"device", result.device},
         {"ok", result.ok},
-        {"result", result.result},
+        {"result", result.interrupted ? std::string("interrupted") : result.result},
+        {"step", result.interrupted ? nlohmann::json(result.step) : nlohmann::json(nullptr)},
         {"detected", result.identity.detected != 0},
         {"model", result.identity.model},
         {"name", result.identity.model == NoModel ? std::string()

@@ -36,6 +36,10 @@ struct PortResult {
   bool exchange_failed = false;
   // The job's own message has told the person why it failed: the verb adds none of its own.
   bool told = false;
+  // A stop request ended the job at a safe point before `step` (an exchange, or a job not
+  // started); the result says what the modem holds.
+  bool interrupted = false;
+  std::string step;
   int64_t elapsed_ms = 0;
 };
 
@@ -80,10 +84,17 @@ enum class JobDetection {
   ExchangeFailed,
   // The port could not be opened: *open_failure says why when the system did.
   PortNotOpened,
+  // A stop request ended the detection: *open_failure names the step it stopped before.
+  Interrupted,
 };
 // Detects the modem on the device (0 = COM1 ...) into identity, through the port's Ui and link.
 JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity,
                           std::string* open_failure);
+
+// Marks the port's job interrupted before `step`, with the text the person reads (what the
+// modem holds, what to do): the text is told through the job's Ui and is the port's result.
+void MarkInterrupted(PortUi& ui, PortResult& result, const std::string& step,
+                     const std::string& text);
 
 // The result of a port that could not be opened: "the port could not be opened: REASON" (the
 // job's message has said so: the verb adds none of its own).
@@ -114,8 +125,9 @@ std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLo
 // The summary: a line per port with port, model, revision, firmware, result and time.
 void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out);
 
-// {"verb": ..., "ok": ..., "ports": [{"port", "device", "ok", "result", "model", "name",
-// "revision", "firmware", "detected", "messages", "seconds"}, ...]}
+// {"verb": ..., "ok": ..., "ports": [{"port", "device", "ok", "result", "step", "model", "name",
+// "revision", "firmware", "detected", "messages", "seconds"}, ...]}; an interrupted port has
+// the result "interrupted" and the step it stopped before (null otherwise).
 nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResult>& results);
 
 // "V1.06", or "" when the firmware was not read.

@@ -30,16 +30,17 @@ std::string TextPrinter::operator()(std::string_view text) const {
 int FinishOutput(std::string_view verb, CliStreams& io) {
   errno = 0;
   io.out.flush();
-  if (io.out) {
-    return 0;
+  if (!io.out) {
+    const int error = errno;
+    io.err << "orvant-cli " << verb << ": the output could not be written";
+    if (error != 0) {
+      io.err << " (" << std::generic_category().message(error) << ")";
+    }
+    io.err << "\n";
   }
-  const int error = errno;
-  io.err << "orvant-cli " << verb << ": the output could not be written";
-  if (error != 0) {
-    io.err << " (" << std::generic_category().message(error) << ")";
-  }
-  io.err << "\n" << std::flush;
-  return 1;
+  // Standard error that failed on the way cannot say so itself: the exit status does.
+  io.err.flush();
+  return io.out && io.err ? 0 : 1;
 }
 
 }  // namespace orvant::cli

@@ -31,8 +31,9 @@ inline constexpr const char* kRawOptionUsage =
     "  --raw                     with the output going to a file or a pipe, print the bytes\n"
     "                            unchanged instead of showing control bytes as \\xHH\n";
 
-// After a verb has printed its results: answers 0 when they all reached standard output, or says
-// on err that they did not and answers 1 (a full disk, a closed output).
+// After a verb has printed its results: answers 0 when they all reached standard output and
+// everything said reached standard error; otherwise answers 1, and says on err when standard
+// output failed (a full disk, a closed output).
 int FinishOutput(std::string_view verb, CliStreams& io);
 
 }  // namespace orvant::cli

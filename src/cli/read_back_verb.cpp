@@ -16,6 +16,7 @@
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "history/job_record.h"
+#include "link/job_journal.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
 #include "model/visible_bytes.h"
@@ -145,6 +146,12 @@ int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, P
     result.result = "no modem was detected on " + port + "; nothing was saved";
     return 1;
   }
+  if (detection == JobDetection::Interrupted) {
+    MarkInterrupted(ui, result, open_failure,
+                    FormatText(msg::kInterruptedBefore, open_failure.c_str()) +
+                        " The detection did not finish; nothing was read or saved.");
+    return 1;
+  }
   if (detection == JobDetection::ExchangeFailed) {
     // The failed exchange's message has said what went wrong; nothing is read or saved after it.
     result.result = "an exchange of the detection failed on " + port + "; nothing was saved";
@@ -158,7 +165,15 @@ int ReadBackOnPort(const ReadBackOptions& options, PortUi& ui, VerbLink& link, P
                     AttachedModemName(identity.model) + "; nothing was saved";
     return 1;
   }
-  if (!ReadBack(JobServices{ui, link.clock(), link.lines()}, config, identity)) {
+  JobJournal journal;
+  if (!ReadBack(JobServices{ui, link.clock(), link.lines(), link.stop(), &journal}, config,
+                identity)) {
+    if (journal.interrupted()) {
+      MarkInterrupted(
+          ui, result, journal.step(),
+          journal.InterruptedText() + " The read-back did not finish; nothing was saved.");
+      return 1;
+    }
     result.result = "the settings were not read back; nothing was saved";
     return 1;
   }

@@ -17,11 +17,13 @@
 #include "cli/verb_command_line.h"
 #include "file/configuration_file.h"
 #include "history/job_record.h"
+#include "link/job_journal.h"
 #include "link/line_log.h"
 #include "model/text_format.h"
 #include "model/visible_bytes.h"
 #include "protocol/modem_writes.h"
 #include "protocol/write_plan.h"
+#include "res/messages.h"
 
 namespace orvant::cli {
 
@@ -93,6 +95,11 @@ bool SettleAttachedModel(const WriteOptions& options, int32_t device, int32_t fi
     case JobDetection::NotDetected:
       problem = "no modem was detected on " + port + "; nothing was written";
       return false;
+    case JobDetection::Interrupted:
+      MarkInterrupted(ui, result, open_failure,
+                      FormatText(msg::kInterruptedBefore, open_failure.c_str()) +
+                          " The detection did not finish; nothing was written.");
+      return false;
     case JobDetection::ExchangeFailed:
       // The failed exchange's message has said what went wrong; nothing is written after it.
       problem = "an exchange of the detection failed on " + port + "; nothing was written";
@@ -155,7 +162,12 @@ void WriteOnPort(const WriteOptions& options, const Configuration& config, bool 
     return;
   }
   const WritePlan plan = MakeWritePlan(port_config, identity);
-  if (!WriteModel(JobServices{ui, link.clock(), link.lines()}, plan)) {
+  JobJournal journal;
+  if (!WriteModel(JobServices{ui, link.clock(), link.lines(), link.stop(), &journal}, plan)) {
+    if (journal.interrupted()) {
+      MarkInterrupted(ui, result, journal.step(), journal.InterruptedText());
+      return;
+    }
     result.result = "the configuration was not written completely";
     return;
   }

@@ -39,7 +39,7 @@ class DetectionRun {
   void Run() {
     // The job has emptied the receive queue on opening.
     job_.progress().SetStatus(std::string(msg::kStatusSendingModemAttention));
-    if (!WriteDirect(cmd::kModemAttention)) {
+    if (!WriteDirect(cmd::kModemAttention, msg::kItemModemAttention)) {
       return;
     }
     clock_.Sleep(kGuardTimeMs);
@@ -56,8 +56,11 @@ class DetectionRun {
 
  private:
   // Writes to the port directly, outside the command exchange. A write that fails is told to
-  // the person and ends the run.
-  bool WriteDirect(std::string_view text) {
+  // the person and ends the run, and so does a stop request (before `step`).
+  bool WriteDirect(std::string_view text, std::string_view step) {
+    if (job_.StopIfRequested(step)) {
+      return false;
+    }
     try {
       job_.port().Write(text.data(), text.size());
       return true;
@@ -111,6 +114,8 @@ class DetectionRun {
   // version and, where the firmware keeps it, put the microcontroller's own setup back.
   void SelfDialMicrocontroller() {
     SetIdentity(SelfDialing);
+    job_.SetLeaveCommand(
+        {cmd::kMicrocontrollerExit, SelfDialAny, 3500, msg::kItemMicrocontrollerExit});
     StartReadingVersion(3);
     const std::string reply = job_.Query(cmd::kMicrocontrollerMemoryDump, SelfDialAny, 1000,
                                          msg::kItemMicrocontrollerReadback);
@@ -133,6 +138,8 @@ class DetectionRun {
     if (restore.empty()) {
       return;
     }
+    job_.SetLeaveCommand(
+        {cmd::kMicrocontrollerExit, kSelfDialRestoreExit, 1000, msg::kItemMicrocontrollerReset});
     ReturnToMicrocontroller();
     job_.Send(restore, SelfDialAny, 250, msg::kItemSelfDialSetup);
     job_.Send(cmd::kMicrocontrollerExit, kSelfDialRestoreExit, 1000,
@@ -144,6 +151,8 @@ class DetectionRun {
   // where the firmware keeps it, and reset it.
   void PortMicrocontroller() {
     SetIdentity(Rs485Port);
+    job_.SetLeaveCommand(
+        {cmd::kMicrocontrollerReset, PortAny, 1000, msg::kItemMicrocontrollerReset});
     StartReadingVersion(10);
     const std::string reply = job_.Query(cmd::kMicrocontrollerMemoryDump, PortAny, 1000,
                                          msg::kItemMicrocontrollerReadback);
@@ -172,7 +181,7 @@ class DetectionRun {
   void NoMicrocontroller() {
     StartReadingVersion(2);
     job_.progress().SetStatus(std::string(msg::kStatusClearingModemBuffer));
-    if (!WriteDirect(cmd::kLineEnd)) {
+    if (!WriteDirect(cmd::kLineEnd, msg::kItemModemVersion)) {
       return;
     }
     clock_.Sleep(750);
@@ -182,7 +191,7 @@ class DetectionRun {
     job_.port().PurgeReceive();
 
     job_.progress().SetStatus(std::string(msg::kStatusReadingModemVersion));
-    if (!WriteDirect(cmd::kVersionQuery)) {
+    if (!WriteDirect(cmd::kVersionQuery, msg::kItemModemVersion)) {
       return;
     }
     clock_.Sleep(750);
@@ -210,7 +219,7 @@ class DetectionRun {
   // write puts them back as the person chooses.
   void SwitchOffBlockAndLeasedLineModes() {
     for (const std::string_view command : {cmd::kBlockComPortOff, cmd::kLeasedLineOff}) {
-      if (!WriteDirect(command)) {
+      if (!WriteDirect(command, msg::kItemBlockComPort)) {
         return;
       }
       clock_.Sleep(50);
@@ -247,9 +256,16 @@ std::optional<std::string_view> RevisionFromVersionReply(std::string_view reply)
 }
 
 DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
-                                   ModemIdentity& identity) {
+                                   ModemIdentity& identity, const StopRequest* stop) {
   identity = ModemIdentity{};
-  ModemJob job(ui, clock, lines, MicrocontrollerConfig(device), msg::kJobDetectingModemType, 4);
+  ModemJob job(ui, clock, lines, MicrocontrollerConfig(device), msg::kJobDetectingModemType, 4,
+               stop);
+  if (job.Interrupted()) {
+    DetectionOutcome outcome;
+    outcome.interrupted = true;
+    outcome.stopped_at = job.StoppedAt();
+    return outcome;
+  }
   if (!job.IsOpen()) {
     DetectionOutcome outcome;
     outcome.port_not_opened = true;
@@ -259,8 +275,10 @@ DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, in
   DetectionRun(ui, clock, job, identity).Run();
   job.Close();
   DetectionOutcome outcome;
-  outcome.detected = identity.detected != 0;
-  outcome.exchange_failed = !job.Succeeded() || job.AnyQueryFailed();
+  outcome.interrupted = job.Interrupted();
+  outcome.stopped_at = job.StoppedAt();
+  outcome.detected = identity.detected != 0 && !outcome.interrupted;
+  outcome.exchange_failed = !outcome.interrupted && (!job.Succeeded() || job.AnyQueryFailed());
   return outcome;
 }
 

@@ -12,6 +12,7 @@ namespace orvant {
 
 class Clock;
 class LineProvider;
+class StopRequest;
 class Ui;
 
 // The revision a version reply ("ATI3") stands for: "Rev 3" when it holds "CX", else "Rev 2"
@@ -34,8 +35,12 @@ struct DetectionOutcome {
   // The port could not be opened (its message has been shown); nothing was sent.
   bool port_not_opened = false;
   std::string open_failure;  // why, when the system said ("Permission denied on ..."), or ""
+  // A stop request ended the run at a safe point before this step (a listening
+  // microcontroller was left first); what was found by then is in the identity.
+  bool interrupted = false;
+  std::string stopped_at;
 };
 DetectionOutcome RunModemDetection(Ui& ui, Clock& clock, LineProvider& lines, int32_t device,
-                                   ModemIdentity& identity);
+                                   ModemIdentity& identity, const StopRequest* stop = nullptr);
 
 }  // namespace orvant

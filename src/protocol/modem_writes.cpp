@@ -42,6 +42,15 @@ bool IsLeasedLineOr56k(int32_t model) {
   return model == LeasedLine || model == Advanced56K;
 }
 
+// Whether the final self-dial pass sets the block bit: the microcontroller then keeps the
+// modem's COM port to itself, and the modem cannot hear, let alone answer, the save that
+// follows. That save is sent as it always was; the general write's own save has been confirmed
+// by then.
+bool FinalSelfDialPassBlocksComPort(const WritePlan& plan) {
+  return plan.identity.model == SelfDialing &&
+         plan.slots.self_dial_setup_blocking != plan.slots.self_dial_setup_non_blocking;
+}
+
 // An AT command with one value: prefix, value, line end ("AT#S=" "NEWPASS" "\r\n").
 std::string AtWithValue(std::string_view prefix, const std::string& value) {
   std::string command(prefix);
@@ -52,15 +61,36 @@ std::string AtWithValue(std::string_view prefix, const std::string& value) {
 
 // The common end of the leased-line and advanced 56K passes: the block COM port command, then
 // the modem's profile saved; the job is closed. Answers whether the whole job succeeded.
-bool FinishWithBlockComPortAndSave(ModemJob& job, bool block_com_port, int settle_ms,
-                                   const std::string& save_profile) {
+bool FinishWithBlockComPortAndSave(ModemJob& job, std::string_view part, bool block_com_port,
+                                   int settle_ms, const std::string& save_profile) {
   job.Send(block_com_port ? cmd::kBlockComPortOn : cmd::kBlockComPortOff, OkReply, settle_ms,
            msg::kItemBlockComPort);
-  job.Send(save_profile, AnyReply, settle_ms, msg::kItemModemSaveProfile);
+  job.Done(part);
+  job.Send(save_profile, SaveProfileReply, settle_ms, msg::kItemModemSaveProfile);
+  job.Done(msg::kPartSaveProfile);
   job.port().PurgeReceive();
   job.Close();
   return job.Succeeded();
 }
+
+// The services of one model's whole write: the caller's journal, or one of the write's own,
+// planned with the write's parts, so that a failed exchange can say what the modem holds.
+class PlannedWrite {
+ public:
+  PlannedWrite(const JobServices& given, int32_t model) : services_(given) {
+    if (services_.journal == nullptr) {
+      services_.journal = &own_journal_;
+    }
+    services_.journal->Plan(WriteParts(model));
+  }
+  PlannedWrite(const PlannedWrite&) = delete;
+  PlannedWrite& operator=(const PlannedWrite&) = delete;
+  const JobServices& services() const { return services_; }
+
+ private:
+  JobJournal own_journal_;
+  JobServices services_;
+};
 
 // Callback security on or off and, while it is on, the location password and the callback
 // number, each followed by a purge of what the modem answered.
@@ -120,6 +150,7 @@ bool WriteModemAtCommands(const JobServices& services, const WritePlan& plan, bo
   if (!profile_only) {
     job.Send(slots.initialisation, OkReply, kInitialisationSettleMs + allowance,
              msg::kItemModemInitialization);
+    job.Done(msg::kPartFactoryReset);
     job.port().PurgeReceive();
     job.Send(slots.setup, OkReply, setting_settle, msg::kItemModemSetup);
     if (!slots.serial_rate.empty()) {
@@ -129,8 +160,12 @@ bool WriteModemAtCommands(const JobServices& services, const WritePlan& plan, bo
     job.Send(slots.phone_number_1, OkReply, setting_settle, msg::kItemModemPhone2);
     job.Send(slots.speed, OkReply, setting_settle, msg::kItemModemSpeed);
     job.Send(slots.user_command, AnyReply, setting_settle, msg::kItemUserCommand);
+    job.Done(msg::kPartGeneralSettings);
   }
-  job.Send(slots.save_profile, AnyReply, setting_settle, msg::kItemModemSaveProfile);
+  const bool unanswerable = profile_only && FinalSelfDialPassBlocksComPort(plan);
+  job.Send(slots.save_profile, unanswerable ? AnyReply : SaveProfileReply, setting_settle,
+           msg::kItemModemSaveProfile);
+  job.Done(msg::kPartSaveProfile);
   job.port().PurgeReceive();
   job.Close();
   return job.Succeeded();
@@ -144,16 +179,20 @@ bool WriteSelfDialPass(const JobServices& services, const WritePlan& plan, bool 
     return false;
   }
   const CommandSlots& slots = plan.slots;
+  job.SetLeaveCommand({cmd::kMicrocontrollerExit, SelfDialAny, kSelfDialExitSettleMs,
+                       msg::kItemMicrocontrollerExit});
   SendMicrocontrollerAttention(job, SelfDialAttention);
   if (final) {
     job.Send(slots.self_dial_setup_blocking, SelfDialReply, kSelfDialStringSettleMs,
              msg::kItemSelfDialSetup);
+    job.Done(msg::kPartSelfDialBlockSetup);
   } else {
     job.Send(slots.self_dial_id, SelfDialReply, kSelfDialStringSettleMs, msg::kItemSelfDialId);
     job.Send(slots.self_dial_ack, SelfDialReply, kSelfDialStringSettleMs,
              msg::kItemSelfDialAcknowledge);
     job.Send(slots.self_dial_setup_non_blocking, SelfDialReply, kSelfDialStringSettleMs,
              msg::kItemSelfDialNonBlockingSetup);
+    job.Done(msg::kPartSelfDialSettings);
   }
   job.Send(cmd::kMicrocontrollerExit, SelfDialAny, kSelfDialExitSettleMs,
            msg::kItemMicrocontrollerExit);
@@ -169,10 +208,15 @@ bool WriteRs485PortPass(const JobServices& services, const WritePlan& plan, bool
     return false;
   }
   const CommandSlots& slots = plan.slots;
+  job.SetLeaveCommand(final ? LeaveCommand{cmd::kMicrocontrollerReset, PortAny, kRs485LeaveSettleMs,
+                                           msg::kItemMicrocontrollerReset}
+                            : LeaveCommand{cmd::kMicrocontrollerExit, PortAny, kRs485LeaveSettleMs,
+                                           msg::kItemRs485Exit});
   SendMicrocontrollerAttention(job, PortAttention);
   job.port().PurgeReceive();
   job.Send(final ? slots.rs485_setup_final_pass : slots.rs485_setup_first_pass, PortReply,
            kRs485SetupSettleMs, msg::kItemRs485Setup);
+  job.Done(final ? msg::kPartRs485FinalSetup : msg::kPartRs485Settings);
   if (final) {
     job.Send(cmd::kMicrocontrollerReset, PortAny, kRs485LeaveSettleMs,
              msg::kItemMicrocontrollerReset);
@@ -196,7 +240,8 @@ bool WriteLeasedLinePass(const JobServices& services, const WritePlan& plan) {
   job.Send(FormatText(cmd::kLeasedLineModeFormat, settings.leased_line_mode), OkReply, settle,
            msg::kItemLeasedLineMode);
   job.port().PurgeReceive();
-  return FinishWithBlockComPortAndSave(job, settings.block_com_port != 0, settle,
+  return FinishWithBlockComPortAndSave(job, msg::kPartLeasedLineSettings,
+                                       settings.block_com_port != 0, settle,
                                        plan.slots.save_profile);
 }
 
@@ -215,30 +260,65 @@ bool WriteCallbackSecurityPass(const JobServices& services, const WritePlan& pla
   job.port().PurgeReceive();
   SendCallbackSettings(job, settings, settle);
   job.port().PurgeReceive();
-  return FinishWithBlockComPortAndSave(job, settings.block_com_port != 0, settle,
+  return FinishWithBlockComPortAndSave(job, msg::kPartCallbackSecuritySettings,
+                                       settings.block_com_port != 0, settle,
                                        plan.slots.save_profile);
 }
 
-bool WriteGeneralPurpose(const JobServices& services, const WritePlan& plan) {
-  return WriteModemAtCommands(services, plan, false);
+bool WriteGeneralPurpose(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, GeneralPurpose);
+  return WriteModemAtCommands(write.services(), plan, false);
 }
 
-bool WriteSelfDial(const JobServices& services, const WritePlan& plan) {
+bool WriteSelfDial(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, SelfDialing);
+  const JobServices& services = write.services();
   return WriteSelfDialPass(services, plan, false) && WriteModemAtCommands(services, plan, false) &&
          WriteSelfDialPass(services, plan, true) && WriteModemAtCommands(services, plan, true);
 }
 
-bool WriteRs485(const JobServices& services, const WritePlan& plan) {
+bool WriteRs485(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, Rs485Port);
+  const JobServices& services = write.services();
   return WriteRs485PortPass(services, plan, false) && WriteModemAtCommands(services, plan, false) &&
          WriteRs485PortPass(services, plan, true);
 }
 
-bool WriteLeasedLine(const JobServices& services, const WritePlan& plan) {
+bool WriteLeasedLine(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, LeasedLine);
+  const JobServices& services = write.services();
   return WriteModemAtCommands(services, plan, false) && WriteLeasedLinePass(services, plan);
 }
 
-bool WriteAdvanced56K(const JobServices& services, const WritePlan& plan) {
+bool WriteAdvanced56K(const JobServices& given, const WritePlan& plan) {
+  const PlannedWrite write(given, Advanced56K);
+  const JobServices& services = write.services();
   return WriteModemAtCommands(services, plan, false) && WriteCallbackSecurityPass(services, plan);
+}
+
+std::vector<JobPart> WriteParts(int32_t model) {
+  const JobPart reset{std::string(msg::kPartFactoryReset), PartKind::Setting};
+  const JobPart general{std::string(msg::kPartGeneralSettings), PartKind::Setting};
+  const JobPart save{std::string(msg::kPartSaveProfile), PartKind::Save};
+  switch (model) {
+    case GeneralPurpose:
+      return {reset, general, save};
+    case SelfDialing:
+      return {{std::string(msg::kPartSelfDialSettings), PartKind::Stored},   reset, general, save,
+              {std::string(msg::kPartSelfDialBlockSetup), PartKind::Stored}, save};
+    case Rs485Port:
+      return {{std::string(msg::kPartRs485Settings), PartKind::Stored},
+              reset,
+              general,
+              save,
+              {std::string(msg::kPartRs485FinalSetup), PartKind::Stored}};
+    case LeasedLine:
+      return {reset, general, save, {std::string(msg::kPartLeasedLineSettings)}, save};
+    case Advanced56K:
+      return {reset, general, save, {std::string(msg::kPartCallbackSecuritySettings)}, save};
+    default:
+      return {};
+  }
 }
 
 bool WriteModel(const JobServices& services, const WritePlan& plan) {
@@ -301,7 +381,7 @@ std::optional<bool> ChangeConfigPassword(const JobServices& services, const ComS
   }
   job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
   job.Send(AtWithValue(cmd::kPasswordSetPrefix, new_password), OkReply, settle, msg::kItemPassword);
-  job.Send(save_profile, AnyReply, settle, msg::kItemModemSaveProfile);
+  job.Send(save_profile, SaveProfileReply, settle, msg::kItemModemSaveProfile);
   job.port().PurgeReceive();
   job.Close();
   return job.Succeeded();
@@ -319,7 +399,7 @@ std::optional<bool> WriteCallbackInformation(const JobServices& services, const 
   }
   job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
   SendCallbackSettings(job, settings, settle);
-  job.Send(save_profile, AnyReply, settle, msg::kItemModemSaveProfile);
+  job.Send(save_profile, SaveProfileReply, settle, msg::kItemModemSaveProfile);
   job.Close();
   return job.Succeeded();
 }

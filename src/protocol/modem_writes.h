@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "link/job_journal.h"
 #include "link/modem_job.h"
 #include "link/serial_port.h"
 #include "model/advanced_settings.h"
@@ -59,6 +61,8 @@ bool WriteLeasedLinePass(const JobServices& services, const WritePlan& plan);
 bool WriteCallbackSecurityPass(const JobServices& services, const WritePlan& plan);
 
 // --- the whole write of each model ------------------------------------------------------------
+// Each plans the journal of the services (or one of its own) with WriteParts, so that a failed
+// exchange's message says what the modem holds; a stop request ends it at the next safe point.
 
 // General purpose: the AT write.
 bool WriteGeneralPurpose(const JobServices& services, const WritePlan& plan);
@@ -70,6 +74,9 @@ bool WriteRs485(const JobServices& services, const WritePlan& plan);
 bool WriteLeasedLine(const JobServices& services, const WritePlan& plan);
 // Advanced 56K: the AT write, then the callback security pass.
 bool WriteAdvanced56K(const JobServices& services, const WritePlan& plan);
+
+// The parts the whole write of the model is made of, in the order it sends them.
+std::vector<JobPart> WriteParts(int32_t model);
 
 // The write of the plan's model; models 0 and unknown models write nothing and answer false.
 bool WriteModel(const JobServices& services, const WritePlan& plan);

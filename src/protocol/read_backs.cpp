@@ -98,6 +98,8 @@ int32_t ReadSelfDialPass(const JobServices& services, SelfDialReadBack& into, bo
   if (!job.IsOpen()) {
     return job.failure();
   }
+  job.SetLeaveCommand({cmd::kMicrocontrollerExit, SelfDialReply, kSelfDialExitSettleMs,
+                       msg::kItemMicrocontrollerExit});
   SendMicrocontrollerAttention(job, SelfDialAttention);
   const std::string reply = job.Query(cmd::kMicrocontrollerMemoryDump, SelfDialAny,
                                       kSelfDialStringSettleMs, msg::kItemSelfDialMemoryContents);
@@ -174,6 +176,8 @@ std::optional<Rs485Memory> ReadBackRs485(const JobServices& services, int32_t de
   if (!job.IsOpen()) {
     return std::nullopt;
   }
+  job.SetLeaveCommand(
+      {cmd::kMicrocontrollerReset, PortAny, kRs485ResetSettleMs, msg::kItemRs485Reset});
   SendMicrocontrollerAttention(job, PortAttention);
   const std::string reply = job.Query(cmd::kMicrocontrollerMemoryDump, PortAny, kRs485DumpSettleMs,
                                       msg::kItemMicrocontrollerReadback);

@@ -207,6 +207,34 @@ inline constexpr std::string_view kSendFailedWithReply =
 inline constexpr std::string_view kQueryFailed = "ERROR: Problems encountered while sending %s %s";
 inline constexpr std::string_view kCouldNotSendCommands =
     "ERROR: Could not send commands to modem.";
+// A save-profile command that the modem did not answer; filled with the command.
+inline constexpr std::string_view kSaveNotConfirmed =
+    "The modem did not confirm saving its settings (%s).";
+// What happened to the line when an exchange failed there, added below the exchange's message.
+inline constexpr std::string_view kLineGone =
+    "The line to the modem is gone: the device was removed or the line hung up.";
+inline constexpr std::string_view kLineRefusedCommand =
+    "The command did not leave the computer: the line did not take it in time (check the cable "
+    "and the flow control).";
+inline constexpr std::string_view kLineSilent =
+    "The line stopped answering: the modem sent nothing back.";
+inline constexpr std::string_view kReplyLostToLineError =
+    "The modem's reply was lost to a line error.";
+// The parts of a write, as messages name them when a write stopped part-way.
+inline constexpr std::string_view kPartFactoryReset = "the factory reset";
+inline constexpr std::string_view kPartGeneralSettings = "the general settings";
+inline constexpr std::string_view kPartSaveProfile = "the save of the settings";
+inline constexpr std::string_view kPartSelfDialSettings = "the self-dial settings";
+inline constexpr std::string_view kPartSelfDialBlockSetup =
+    "the self-dial setup with its block bit";
+inline constexpr std::string_view kPartRs485Settings = "the RS485/RS422 settings";
+inline constexpr std::string_view kPartRs485FinalSetup = "the final RS485/RS422 setup";
+inline constexpr std::string_view kPartLeasedLineSettings = "the leased-line settings";
+inline constexpr std::string_view kPartCallbackSecuritySettings = "the callback security settings";
+// A write that a stop request ended: the step it stopped before, what the modem holds, and
+// what to do about it.
+inline constexpr std::string_view kInterruptedBefore = "Interrupted before %s.";
+inline constexpr std::string_view kWriteAgain = "The modem should be written again.";
 
 // Job captions of the progress window.
 inline constexpr std::string_view kJobWritingModemConfiguration = "Writing Modem Configuration";

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "app/app_test_util.h"
+
 #include "app/clock.h"
 #include "cli/cli.h"
+#include "cli/interruption.h"
 #include "cli/port_options.h"
 #include "model/modem_model.h"
 #include "sim/sim_line.h"
@@ -298,6 +301,65 @@ TEST_F(WriteVerbTest, DamagedFileValuesAreReportedBeforeAnythingIsSent) {
     EXPECT_NE(err_.str().find(c.err), std::string::npos) << err_.str();
     EXPECT_EQ(err_.str().find("COM-"), std::string::npos) << err_.str();
   }
+}
+
+// A stop request while the general write runs (as SIGINT gives it): the write stops after the
+// exchange on the wire, and the result, the step and what the modem holds are said, in the
+// text and in the JSON; the program then exits with 130.
+TEST_F(WriteVerbTest, AnInterruptedWriteSaysWhereItStoppedAndWhatTheModemHolds) {
+  // Once the factory reset has gone out, the next exchange does not start.
+  clock_.OnAdvance([this](int64_t) {
+    if (modem_->Received().find("AT&F0W0\r\n") != std::string::npos) {
+      ProgramStop().Request(SIGINT);
+    }
+  });
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "--json" : "text");
+    out_.str("");
+    err_.str("");
+    Attach({GeneralPurpose, "Rev 2", 0});
+    const std::string file = File(kGeneralPurposeFile);
+    ProgramStop().Clear();
+    std::vector<std::string> args = {file};
+    if (json) {
+      args.push_back("--json");
+    }
+    EXPECT_EQ(Write(args), 1);
+    EXPECT_EQ(StatusAfterInterruption(1), 130);
+    ProgramStop().Clear();
+    const std::string received = modem_->Received();
+    EXPECT_TRUE(received.ends_with("AT&F0W0\r\n")) << received;
+    const std::string holds =
+        "Interrupted before Modem Setup String. The factory reset was sent; the settings were not "
+        "saved in the modem; the general settings were not sent. The modem should be written "
+        "again.";
+    if (json) {
+      const nlohmann::json document = nlohmann::json::parse(out_.str());
+      EXPECT_EQ(document["ok"], false);
+      EXPECT_EQ(document["ports"][0]["result"], "interrupted");
+      EXPECT_EQ(document["ports"][0]["step"], "Modem Setup String");
+      EXPECT_EQ(document["ports"][0]["messages"], nlohmann::json::array({holds}));
+    } else {
+      EXPECT_EQ(out_.str(), "");
+      EXPECT_EQ(err_.str(), holds + "\n");
+    }
+  }
+  EXPECT_EQ(StatusAfterInterruption(0), 0);
+}
+
+// A modem that keeps silent on the save: the write failed, whatever the settings before it did.
+TEST_F(WriteVerbTest, ASaveTheModemDoesNotConfirmIsNoWrite) {
+  SimulatedFaults silent_save;
+  ASSERT_EQ(AddFault("silence:AT&W0", silent_save), "");
+  Attach({GeneralPurpose, "Rev 2", 0}, silent_save);
+  EXPECT_EQ(Write({File(kGeneralPurposeFile), "--json"}), 1);
+  const nlohmann::json document = nlohmann::json::parse(out_.str());
+  EXPECT_EQ(document["ok"], false);
+  EXPECT_EQ(document["ports"][0]["result"], "the configuration was not written completely");
+  EXPECT_EQ(document["ports"][0]["step"], nullptr);
+  EXPECT_EQ(document["ports"][0]["messages"][0],
+            "The modem did not confirm saving its settings (AT&W0).\nThe factory reset and the "
+            "general settings were sent; the settings were not saved in the modem.");
 }
 
 TEST_F(WriteVerbTest, AWrongCommandLineIsExplained) {

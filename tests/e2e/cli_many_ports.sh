@@ -139,7 +139,8 @@ json_case 2 "are the same device" detect --json --port "$work/gp1" --port "$work
 # "--" ends the options: a file named after it is read as a file.
 "$bin_dir/orvant-cli" show --json -- "$work/plant.qmx" | python3 -m json.tool >/dev/null ||
   fail "show -- FILE did not print the file"
-# An interruption in the middle of a detection (a modem that does not answer "@").
+# An interruption in the middle of a detection (a modem that does not answer "@"): the detection
+# stops at its next step and its document says so.
 "$bin_dir/orvant-cli" detect --json --port "$work/slow" >"$work/interrupted.json" 2>/dev/null &
 cli_pid=$!
 sleep 0.5
@@ -149,7 +150,7 @@ wait "$cli_pid"
 interrupted_status=$?
 set -e
 [ "$interrupted_status" -eq 130 ] || fail "an interrupted detect ended with $interrupted_status"
-python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert d["ok"] is False and "interrupted" in d["error"], d' \
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); p = d["ports"][0]; assert d["ok"] is False and p["result"] == "interrupted" and p["step"], d' \
   "$work/interrupted.json" || fail "no JSON on an interruption: $(cat "$work/interrupted.json")"
 
 # Output that cannot be written is a failure.

@@ -137,7 +137,9 @@ TEST_F(ExchangeTest, FailedWriteSkipsTheSettleTimeButStillStepsAndShowsWhatWaite
   EXPECT_EQ(progress.position(), 1);
   EXPECT_EQ(ui.Messages(),
             std::vector<std::string>{"ERROR: Problems encountered while sending Modem Attention "
-                                     "String +++\nReturn Value: NO CARRIER"});
+                                     "String +++\nReturn Value: NO CARRIER\nThe command did not "
+                                     "leave the computer: the line did not take it in time "
+                                     "(check the cable and the flow control)."});
 }
 
 TEST_F(ExchangeTest, ChainWhoseFirstStepFailsWritesNothingMoreAndShowsOneMessage) {
@@ -174,7 +176,8 @@ TEST_F(ExchangeTest, LateReplyPurgedBeforeTheNextStepIsNotSeen) {
   EXPECT_EQ(Send("AT&F0W0\r\n", OkReply, 500, 0, "Modem Initialization String"), 1);
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{
                                "ERROR: Problems encountered while sending Modem Initialization "
-                               "String AT&F0W0\r\n\nReturn Value: "});
+                               "String AT&F0W0\r\n\nReturn Value: \nThe line stopped answering: "
+                               "the modem sent nothing back."});
 }
 
 // --- QueryCommand --------------------------------------------------------------------------

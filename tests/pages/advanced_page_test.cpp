@@ -131,11 +131,14 @@ TEST_F(AdvancedPageTest, AWrongPasswordLeavesTheChangeButtonsDisabled) {
   page().ValidatePassword();
   EXPECT_FALSE(page().PasswordValidated());
   ASSERT_EQ(modem->ui.Messages().size(), 1u);
+  // The message shows the command with the password masked; the modem got the password.
   EXPECT_EQ(modem->ui.Messages()[0].rfind(
                 "ERROR: Problems encountered while sending Password Validation String "
-                "AT#SWRONG\r\n\nReturn Value: ",
+                "AT#S********\r\n\nReturn Value: ",
                 0),
             0u);
+  EXPECT_EQ(modem->ui.Messages()[0].find("WRONG"), std::string::npos);
+  EXPECT_NE(modem->modem.Received().find("AT#SWRONG\r\n"), std::string::npos);
   EXPECT_FALSE(controls().write_password_enabled);
   EXPECT_FALSE(controls().write_callback_enabled);
   EXPECT_FALSE(controls().new_password_enabled);

@@ -242,7 +242,8 @@ TEST_F(Rs485JobTest, AFailingFirstPassLeavesTheModemAndTheFlagsAlone) {
   EXPECT_EQ(sim.SentBytes(), (std::vector<std::string>{"+++", "@", "@", "@", "C0101160200001A"}));
   EXPECT_EQ(sim.ui.Messages(),
             std::vector<std::string>{"ERROR: Problems encountered while sending RS485/RS422 "
-                                     "Setup String C0101160200001A\nReturn Value: ERRORMP\r\n"});
+                                     "Setup String C0101160200001A\nReturn Value: ERRORMP\r\n"
+                                     "\nNone of the settings were sent to the modem."});
   EXPECT_EQ(sim.sheet.rs485.written, 0);
 }
 

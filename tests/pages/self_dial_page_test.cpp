@@ -668,7 +668,10 @@ TEST_F(SelfDialJobTest, AFailingStepShowsOneMessageAndSkipsTheRest) {
   EXPECT_EQ(sim.ui.Messages(),
             std::vector<std::string>{"ERROR: Problems encountered while sending Self-Dial "
                                      "Acknowledge String " +
-                                     slots().self_dial_ack + "\nReturn Value: ERRORSD\r\n"});
+                                     slots().self_dial_ack +
+                                     "\nReturn Value: ERRORSD\r\n\nPart of the self-dial "
+                                     "settings was sent; the factory reset, the general settings "
+                                     "and the self-dial setup with its block bit were not sent."});
   EXPECT_EQ(sim.sheet.com.written, 0);
   EXPECT_EQ(sim.sheet.self_dial.written, 0);
   EXPECT_FALSE(sim.lines.LineOpen());
