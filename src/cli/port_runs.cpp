@@ -206,62 +206,20 @@ bool LiveLinesFit(CliStreams& io, std::size_t port_count) {
 
 }  // namespace
 
-// A progress window that tells the port's Ui its caption and status as they change.
-class PortUi::FollowedWindow : public ProgressWindow {
- public:
-  FollowedWindow(PortUi& ui, std::unique_ptr<ProgressWindow> window)
-      : ui_(ui), window_(std::move(window)) {
-    ui_.window_open_ = true;
-    ui_.caption_.clear();
-    ui_.status_.clear();
-  }
-  ~FollowedWindow() override { ui_.window_open_ = false; }
-  FollowedWindow(const FollowedWindow&) = delete;
-  FollowedWindow& operator=(const FollowedWindow&) = delete;
-
-  void SetCaption(const std::string& caption) override {
-    ui_.caption_ = caption;
-    window_->SetCaption(caption);
-  }
-  void SetStatus(const std::string& status) override {
-    ui_.status_ = status;
-    window_->SetStatus(status);
-  }
-  void SetProgress(int lower, int upper, int position) override {
-    window_->SetProgress(lower, upper, position);
-  }
-
- private:
-  PortUi& ui_;
-  std::unique_ptr<ProgressWindow> window_;
-};
-
-std::unique_ptr<ProgressWindow> PortUi::OpenProgressWindow() {
-  return std::make_unique<FollowedWindow>(*this, ui_.OpenProgressWindow());
-}
-
-void PortUi::NoteMessageStep() {
-  if (first_message_step_.empty() && window_open_) {
-    first_message_step_ = status_.empty() ? caption_ : caption_ + ": " + status_;
-  }
-}
-
 void PortUi::ShowMessage(const std::string& text) {
-  NoteMessageStep();
   ++said_count_;
   if (noted_ != nullptr) {
     noted_->push_back(text);
   }
-  ui_.ShowMessage(text);
+  steps_.ShowMessage(text);
 }
 
 void PortUi::ShowError(const std::string& text) {
-  NoteMessageStep();
   ++said_count_;
   if (noted_ != nullptr) {
     noted_->push_back(text);
   }
-  ui_.ShowError(text);
+  steps_.ShowError(text);
 }
 
 JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity,

@@ -14,6 +14,7 @@
 #include "app/ui.h"
 #include "cli/port_options.h"
 #include "cli/verb.h"
+#include "link/step_noting_ui.h"
 #include "model/modem_model.h"
 #include "protocol/verify.h"
 
@@ -51,36 +52,30 @@ struct PortResult {
 class PortUi : public Ui {
  public:
   // With noted, every message is kept there too.
-  PortUi(Ui& ui, std::vector<std::string>* noted) : ui_(ui), noted_(noted) {}
+  PortUi(Ui& ui, std::vector<std::string>* noted) : steps_(ui), noted_(noted) {}
 
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool AskYesNo(const std::string& title, const std::string& text) override {
-    return ui_.AskYesNo(title, text);
+    return steps_.AskYesNo(title, text);
   }
-  void Beep() override { ui_.Beep(); }
-  // The window is followed, so that the step a message is given in is known.
-  std::unique_ptr<ProgressWindow> OpenProgressWindow() override;
+  void Beep() override { steps_.Beep(); }
+  std::unique_ptr<ProgressWindow> OpenProgressWindow() override {
+    return steps_.OpenProgressWindow();
+  }
   std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override {
-    return ui_.ChooseFile(request);
+    return steps_.ChooseFile(request);
   }
 
   // How many messages and errors the job has said so far.
   int said_count() const { return said_count_; }
   // The step of the first message said while a progress window was open; "" when none was.
-  const std::string& first_message_step() const { return first_message_step_; }
+  const std::string& first_message_step() const { return steps_.first_message_step(); }
 
  private:
-  class FollowedWindow;
-  void NoteMessageStep();
-
-  Ui& ui_;
+  StepNotingUi steps_;
   std::vector<std::string>* noted_;
   int said_count_ = 0;
-  std::string caption_;  // of the open progress window
-  std::string status_;
-  bool window_open_ = false;
-  std::string first_message_step_;
 };
 
 // One port's job: it fills identity, ok and result. It runs with the Ui and the link it is

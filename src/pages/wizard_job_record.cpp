@@ -28,6 +28,8 @@ JobRecord SheetJobRecord(WizardPages& sheet, const std::string& job, bool succee
   }
   record.job = job;
   record.succeeded = succeeded;
+  const std::string step = sheet.TakeJobStep();
+  record.failed_step = succeeded ? std::string() : step;
   record.message = succeeded ? std::string() : details.message;
   record.verify = details.verify;
   record.sent_commands = details.sent_commands;
