@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli/console_ui.h"
+#include "cli/verify_output.h"
 #include "history/file_digest.h"
 #include "history/record_job.h"
 #include "link/port_jobs.h"
@@ -37,8 +38,12 @@ JobRecord PortJobRecord(const JobToRecord& recorded, const PortResult& result) {
   record.succeeded = result.ok;
   if (!result.ok) {
     record.message = result.result;
+    record.failed_step = result.failed_step;
   }
   record.sent_commands = result.sent_commands;
+  if (result.verify) {
+    record.verify = VerifyHistoryText(*result.verify);
+  }
   return record;
 }
 
@@ -70,6 +75,7 @@ void RunPortJob(const PortWork& work, LineLog* log, Ui& job_ui, std::vector<std:
   const int64_t start = link.clock().NowMs();
   work(ui, link, result);
   result.elapsed_ms = link.clock().NowMs() - start;
+  result.failed_step = ui.first_message_step();
   // Asked after the work: a verb may take the port from its configuration file.
   result.device = link.lines().DeviceName(result.port.port_index);
 }
@@ -208,7 +214,7 @@ void PortUi::ShowMessage(const std::string& text) {
   if (noted_ != nullptr) {
     noted_->push_back(text);
   }
-  ui_.ShowMessage(text);
+  steps_.ShowMessage(text);
 }
 
 void PortUi::ShowError(const std::string& text) {
@@ -216,7 +222,7 @@ void PortUi::ShowError(const std::string& text) {
   if (noted_ != nullptr) {
     noted_->push_back(text);
   }
-  ui_.ShowError(text);
+  steps_.ShowError(text);
 }
 
 JobDetection DetectForJob(PortUi& ui, VerbLink& link, int32_t device, ModemIdentity& identity,
@@ -321,6 +327,14 @@ void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out)
   out << results.size() - failed << " of " << results.size() << " ports succeeded\n";
 }
 
+void PrintVerifyResults(const std::vector<PortResult>& results, std::ostream& out) {
+  for (const PortResult& result : results) {
+    if (result.verify) {
+      PrintVerifyLines(PortTitle(result), *result.verify, out);
+    }
+  }
+}
+
 std::string FirmwareText(int32_t firmware) {
   return firmware == 0 ? std::string() : FormatText("V%d.%2.2d", firmware / 256, firmware % 256);
 }
@@ -344,6 +358,9 @@ nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResu
         {"messages", result.messages},
         {"seconds", static_cast<double>(result.elapsed_ms) / 1000.0},
     });
+    if (result.verify) {
+      ports.back()["verify"] = VerifyJson(*result.verify);
+    }
   }
   return {{"verb", std::string(verb)}, {"ok", PortRunStatus(results) == 0}, {"ports", ports}};
 }

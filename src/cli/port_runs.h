@@ -14,7 +14,9 @@
 #include "app/ui.h"
 #include "cli/port_options.h"
 #include "cli/verb.h"
+#include "link/step_noting_ui.h"
 #include "model/modem_model.h"
+#include "protocol/verify.h"
 
 namespace orvant {
 class LineLog;
@@ -32,6 +34,8 @@ struct PortResult {
   std::vector<std::string> messages;  // what the job told the person on the way (errors ...)
   // The command lines a write sent, one a line, for the job history; none for other jobs.
   std::optional<std::string> sent_commands;
+  // What a verify found (write --verify, verify); none when no verify was asked for.
+  std::optional<VerifyResult> verify;
   // An exchange of the detection failed part-way: the modem may be left in a state of its own.
   bool exchange_failed = false;
   // The job's own message has told the person why it failed: the verb adds none of its own.
@@ -40,6 +44,9 @@ struct PortResult {
   // started); the result says what the modem holds.
   bool interrupted = false;
   std::string step;
+  // The step the job was at when it first told of a problem ("Writing Modem Configuration:
+  // Sending Modem Phone2 String..."); "" when it told of none inside a step.
+  std::string failed_step;
   int64_t elapsed_ms = 0;
 };
 
@@ -49,24 +56,28 @@ struct PortResult {
 class PortUi : public Ui {
  public:
   // With noted, every message is kept there too.
-  PortUi(Ui& ui, std::vector<std::string>* noted) : ui_(ui), noted_(noted) {}
+  PortUi(Ui& ui, std::vector<std::string>* noted) : steps_(ui), noted_(noted) {}
 
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool AskYesNo(const std::string& title, const std::string& text) override {
-    return ui_.AskYesNo(title, text);
+    return steps_.AskYesNo(title, text);
   }
-  void Beep() override { ui_.Beep(); }
-  std::unique_ptr<ProgressWindow> OpenProgressWindow() override { return ui_.OpenProgressWindow(); }
+  void Beep() override { steps_.Beep(); }
+  std::unique_ptr<ProgressWindow> OpenProgressWindow() override {
+    return steps_.OpenProgressWindow();
+  }
   std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override {
-    return ui_.ChooseFile(request);
+    return steps_.ChooseFile(request);
   }
 
   // How many messages and errors the job has said so far.
   int said_count() const { return said_count_; }
+  // The step of the first message said while a progress window was open; "" when none was.
+  const std::string& first_message_step() const { return steps_.first_message_step(); }
 
  private:
-  Ui& ui_;
+  StepNotingUi steps_;
   std::vector<std::string>* noted_;
   int said_count_ = 0;
 };
@@ -126,9 +137,13 @@ std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLo
 void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out);
 
 // {"verb": ..., "ok": ..., "ports": [{"port", "device", "ok", "result", "step", "model", "name",
-// "revision", "firmware", "detected", "messages", "seconds"}, ...]}; an interrupted port has
-// the result "interrupted" and the step it stopped before (null otherwise).
+// "revision", "firmware", "detected", "messages", "seconds"[, "verify"]}, ...]}; an interrupted
+// port has the result "interrupted" and the step it stopped before (null otherwise); "verify"
+// only for a port whose result holds one (see VerifyJson).
 nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResult>& results);
+
+// The verify of every port that has one, under the port's title (see PrintVerifyLines).
+void PrintVerifyResults(const std::vector<PortResult>& results, std::ostream& out);
 
 // "V1.06", or "" when the firmware was not read.
 std::string FirmwareText(int32_t firmware);

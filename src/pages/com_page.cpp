@@ -92,8 +92,9 @@ bool ComPage::DetectModem() {
 }
 
 DetectionOutcome ComPage::RunModemDetection() {
+  const JobServices job = sheet_.Services();
   const DetectionOutcome outcome = orvant::RunModemDetection(
-      sheet_.ui(), sheet_.clock(), sheet_.lines(), sheet_.com.current.device, sheet_.identity);
+      job.ui, job.clock, job.lines, sheet_.com.current.device, sheet_.identity);
   RecordWizardJob(sheet_, job_words::kDetect, outcome.detected);
   return outcome;
 }

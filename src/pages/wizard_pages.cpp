@@ -21,6 +21,7 @@ WizardPages::WizardPages(Ui& ui, Clock& clock, LineProvider& lines)
       general_modem_page(*this),
       write_page(*this),
       ui_(ui),
+      job_ui_(ui),
       clock_(clock),
       lines_(lines) {}
 

@@ -9,6 +9,7 @@
 
 #include "link/command_exchange.h"
 #include "link/modem_job.h"
+#include "link/step_noting_ui.h"
 #include "link/terminal.h"
 #include "model/advanced_settings.h"
 #include "model/com_settings.h"
@@ -66,8 +67,15 @@ class WizardPages {
   // --- modem link -------------------------------------------------------------------------
   // The command exchange every page's modem job talks through.
   CommandExchange Exchange() { return CommandExchange(ui_, clock_); }
-  // What the modem jobs the pages start work through.
-  JobServices Services() { return JobServices{ui_, clock_, lines_}; }
+  // What a modem job the pages start works through. Each call starts a job: the step its
+  // messages are noted at (for the job history) starts afresh.
+  JobServices Services() {
+    job_ui_.TakeFirstMessageStep();
+    return JobServices{job_ui_, clock_, lines_};
+  }
+  // The step the last job was at when it first told the person something, for the job
+  // history; "" when it told nothing inside a step. Forgets it.
+  std::string TakeJobStep() { return job_ui_.TakeFirstMessageStep(); }
   // Runs the modal terminal dialog (set by the front end; nothing happens without one).
   void RunTerminalDialog();
   void SetTerminalDialog(std::function<void()> run_dialog) {
@@ -156,6 +164,7 @@ class WizardPages {
 
  private:
   Ui& ui_;
+  StepNotingUi job_ui_;  // the jobs' Ui: hands everything to ui_
   Clock& clock_;
   LineProvider& lines_;
   WizardButtons buttons_;

@@ -52,3 +52,24 @@ wait_for_window() {
   done
   fail "no window named '$1' appeared"
 }
+
+# start_sim NAME MODEL [SIM OPTIONS...]: a simulated modem at $work/NAME, logging to NAME.log.
+start_sim() {
+  local name=$1 model=$2
+  shift 2
+  "$bin_dir/orvant-modem-sim" --model "$model" --link "$work/$name" --log "$work/$name.log" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" &
+  pids+=($!)
+}
+
+# wait_for_sims NAME...: waits up to 5 s for each simulated modem to serve its link.
+wait_for_sims() {
+  local name
+  for name in "$@"; do
+    for _ in $(seq 50); do
+      [ -s "$work/$name.out" ] && break
+      sleep 0.1
+    done
+    [ -L "$work/$name" ] || fail "the simulated modem $name did not start: $(cat "$work/$name.err")"
+  done
+}

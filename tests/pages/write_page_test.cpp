@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_test_util.h"
 #include "app/paths.h"
 #include "file/configuration_file.h"
 #include "history/job_history.h"
+#include "sim/simulated_faults.h"
 #include "support/sheet_fixture.h"
 #include "support/simulated_sheet.h"
 #include "wizard/detect_modem_dialog.h"
@@ -101,7 +103,8 @@ TEST_F(WritePageTest, WriteIsOfferedOnlyWhileAModemIsDetected) {
 // A wizard on COM1 with a simulated modem of this model, walked to the write page with the
 // model chosen by name, then detected.
 struct WritePageBench {
-  explicit WritePageBench(int32_t model) : sim({model, "Rev 2", 0}) {
+  explicit WritePageBench(int32_t model, SimulatedFaults faults = {})
+      : sim({model, "Rev 2", 0}, std::move(faults)) {
     sim.sheet.Start();
     sim.sheet.open_page.OnModemTypeSelected(ModelDisplayName(model));
     while (sim.sheet.ActivePage() != PageId::Write && sim.sheet.Next()) {
@@ -165,6 +168,42 @@ TEST(WritePageWriteTest, AWriteIsRecordedInTheJobHistory) {
   EXPECT_EQ(rows[0].file, dir / "plant.qmx");
   EXPECT_EQ(rows[0].file_sha256,
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// A write the modem refuses half-way leaves the step it stopped at; a verified write leaves its
+// verify and the commands it sent.
+TEST(WritePageWriteTest, TheHistoryKeepsTheFailedStepTheVerifyAndTheCommandsSent) {
+  TempDir dir;
+  ScopedEnv data_home("XDG_DATA_HOME", dir / "data");
+  ScopedEnv config_home("XDG_CONFIG_HOME", dir / "config");
+  SimulatedFaults refuses_save;
+  ASSERT_EQ(AddFault("error:AT&W0", refuses_save), "");
+  WritePageBench bench(GeneralPurpose, refuses_save);
+  testing::SimulatedSheet& sim = bench.sim;
+  sim.sheet.self_dial.current.first_phone_number = "5551234";
+
+  ASSERT_FALSE(sim.sheet.write_page.OnWriteConfiguration());
+  sim.modem.faults().commands.clear();
+  sim.sheet.write_page.OnVerifyAfterWritingChanged(true);
+  ASSERT_TRUE(sim.sheet.write_page.OnWriteConfiguration());
+
+  std::vector<JobRecord> rows;
+  JobHistory history(HistoryDatabasePath(), JobHistory::Open::Existing);
+  ASSERT_EQ(history.Find(JobFilter{}, rows), std::nullopt);
+  ASSERT_EQ(rows.size(), 2u);
+  const JobRecord& verified = rows[0];
+  const JobRecord& refused = rows[1];
+  EXPECT_FALSE(refused.succeeded);
+  EXPECT_EQ(refused.failed_step,
+            "Writing Modem Configuration: Sending Modem Save Profile String...");
+  EXPECT_EQ(refused.sent_commands, std::nullopt);
+  EXPECT_EQ(refused.verify, std::nullopt);
+  EXPECT_TRUE(verified.succeeded);
+  EXPECT_EQ(verified.failed_step, "");
+  EXPECT_EQ(verified.verify, "verified");
+  ASSERT_TRUE(verified.sent_commands);
+  EXPECT_NE(verified.sent_commands->find("\nAT&Z0=5551234\n"), std::string::npos)
+      << *verified.sent_commands;
 }
 
 // A file made for a general-purpose modem, written into the RS485/RS422 modem that the header
