@@ -169,10 +169,10 @@ void VerifyOnPort(const WritePlan& plan, PortUi& ui, VerbLink& link, PortResult&
       VerifyWrite(JobServices{ui, link.clock(), link.lines(), link.stop(), &journal}, plan);
   if (journal.interrupted()) {
     const bool written = result.ok;
-    MarkInterrupted(ui, result, journal.step(),
-                    journal.InterruptedText() +
-                        (written ? " The write was finished; its verify did not finish."
-                                 : " The verify did not finish."));
+    MarkInterrupted(
+        ui, result, journal.step(),
+        journal.InterruptedText() + (written ? " The write was finished; its verify did not finish."
+                                             : " The verify did not finish."));
     return;
   }
   switch (verify.outcome) {
