@@ -52,3 +52,25 @@ wait_for_window() {
   done
   fail "no window named '$1' appeared"
 }
+
+# start_modem_sim NAME MODEL [SIMULATOR OPTIONS...]: a simulated modem reached through the link
+# $work/NAME, logging every byte to $work/NAME.log; its output goes to NAME.out and NAME.err.
+start_modem_sim() {
+  local name=$1 model=$2
+  shift 2
+  "$bin_dir/orvant-modem-sim" --model "$model" --link "$work/$name" --log "$work/$name.log" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" &
+  pids+=($!)
+}
+
+# wait_for_modem_sims NAME...: waits until each simulated modem serves its link.
+wait_for_modem_sims() {
+  local name
+  for name in "$@"; do
+    for _ in $(seq 50); do
+      [ -s "$work/$name.out" ] && break
+      sleep 0.1
+    done
+    [ -L "$work/$name" ] || fail "the simulated modem $name did not start: $(cat "$work/$name.err")"
+  done
+}
