@@ -63,9 +63,12 @@ else
 fi
 
 # --- the collection, built and installed as the guide says ----------------------------------
+version=$(sed -n 's/^project(OrvantWizard VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+grep -qx "version: $version" "$collection/galaxy.yml" ||
+  fail "the collection's version in galaxy.yml is not the program's ($version)"
 ansible-galaxy collection build "$collection" --output-path "$work/dist" >"$work/build.log" 2>&1 ||
   fail "ansible-galaxy collection build failed: $(cat "$work/build.log")"
-ansible-galaxy collection install --offline -p "$work/collections" "$work"/dist/orvant-modem-*.tar.gz \
+ansible-galaxy collection install --offline -p "$work/collections" "$work/dist/orvant-modem-$version.tar.gz" \
   >"$work/install.log" 2>&1 || fail "ansible-galaxy collection install failed: $(cat "$work/install.log")"
 
 for module in ports detect write history; do
@@ -191,6 +194,32 @@ elif run == "check":
     assert actions("pumping-north") == (["unchanged"] * 2 if verify else ["would write"] * 2), north
 PY
 }
+
+# The modules on their own, from the command line: the ports of a site computer, and the
+# detection of its modem beside a port that is not there, which fails at the step "detect".
+ORVANT_TASK_RECORD=$work/adhoc.json ANSIBLE_LOAD_CALLBACK_PLUGINS=1 ansible reservoir-hill \
+  -i "$work/inventory.yml" -m orvant.modem.ports >"$work/adhoc.out" 2>&1 ||
+  fail "orvant.modem.ports failed: $(cat "$work/adhoc.out")"
+set +e
+ORVANT_TASK_RECORD=$work/adhoc.json ANSIBLE_LOAD_CALLBACK_PLUGINS=1 ansible reservoir-hill \
+  -i "$work/inventory.yml" -m orvant.modem.detect -a "ports=$work/hill1,$work/gone" \
+  >>"$work/adhoc.out" 2>&1
+detect_status=$?
+set -e
+[ "$detect_status" -eq 2 ] || fail "a missing port did not fail the detect task: $(cat "$work/adhoc.out")"
+python3 - "$work" <<'PY' || fail "the modules' results: $(cat "$work/adhoc.out")"
+import json, sys
+work = sys.argv[1]
+ports, detect = (json.loads(line) for line in open(f"{work}/adhoc.json", encoding="utf-8"))
+assert ports["state"] == "ok", ports
+listed = ports["result"]["ansible_facts"]["orvant_ports"]["com_ports"]
+assert [entry["port"] for entry in listed] == [f"COM{n}" for n in range(1, 10)], listed
+assert detect["state"] == "failed", detect
+assert detect["result"]["msg"].startswith(f"{work}/gone: step detect failed: the port could not be opened"), detect
+found = detect["result"]["ansible_facts"]["orvant_modems"]
+assert found[f"{work}/hill1"]["model"] == 1 and found[f"{work}/hill1"]["revision"] == "Rev 2", found
+assert found[f"{work}/gone"]["detected"] is False, found
+PY
 
 run first 2
 check first
