@@ -244,4 +244,6 @@ for name in north1 north2 east1 hill1; do
   [ "$(write_lines "$name")" -eq "${before[$name]}" ] || fail "check mode wrote into $name"
 done
 [ ! -e "$work/check.csv" ] || fail "check mode wrote the region's report"
+# The copies of the site files went with the tasks' temporary folders.
+[ -z "$(find "$work/ansible-remote" -name '*.qmx')" ] || fail "a copy of a site file was left on the host"
 echo "PASS"
