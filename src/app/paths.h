@@ -8,6 +8,9 @@ namespace orvant {
 // gives one.
 std::string HomeDirectory();
 
+// The wizard's settings file: the looks of the pages and the choices it remembers.
+inline constexpr const char* kWizardSettingsFileName = "modemwiz.ini";
+
 // The folder of the wizard's own settings files ("quillon.ini", "modemwiz.ini", "ports.ini"):
 // $XDG_CONFIG_HOME/orvant-wizard, or ~/.config/orvant-wizard when $XDG_CONFIG_HOME is unset,
 // empty or not an absolute path.

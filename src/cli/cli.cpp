@@ -15,6 +15,7 @@
 #include "cli/show_verb.h"
 #include "cli/terminal_verb.h"
 #include "cli/verb.h"
+#include "cli/verify_verb.h"
 #include "cli/write_verb.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -33,7 +34,8 @@ const std::vector<Verb>& Verbs() {
       {"terminal", "terminal [--com N | --port DEVICE] [--baud RATE] [--parity P] [--data-bits 7|8] [--stop-bits 1|2] [--flow F] [--model N] [--raw] [--log FILE]   talk to the modem by hand", RunTerminalVerb},
       {"show", "show FILE [--raw] [--json]   print every value a configuration file loads", RunShowVerb},
       {"commands", "commands FILE [--model N] [--revision TEXT] [--firmware MAJOR.MINOR] [--json]   print what a write would send", RunCommandsVerb},
-      {"write", "write FILE [--com N | --port DEVICE]... [--choose leased|56k] [--json] [--log FILE]   detect the modem(s) and write the configuration into them", RunWriteVerb},
+      {"write", "write FILE [--com N | --port DEVICE]... [--choose leased|56k] [--verify] [--json] [--log FILE]   detect the modem(s) and write the configuration into them", RunWriteVerb},
+      {"verify", "verify FILE [--com N | --port DEVICE]... [--choose leased|56k] [--json] [--log FILE]   tell whether the modem(s) still hold what the file says", RunVerifyVerb},
       {"read-back", "read-back FILE [--com N | --port DEVICE] [--out FILE] [--json] [--log FILE]   read an ORVANT-2 or ORVANT-3 modem's settings back into the file", RunReadBackVerb},
       {"history", "history [--port DEVICE] [--since DATE] [--file FILE] [--failed] [--json] [--forget-before DATE]   list the jobs recorded on this machine, newest first", RunHistoryVerb},
       {"report", "report [--since DATE] --out FILE   write the recorded jobs as a printable HTML page for a site visit", RunReportVerb},

@@ -83,8 +83,12 @@ void PrintJob(const JobRecord& record, const TextPrinter& printed, std::ostream&
     out << "    sha256: " << record.file_sha256 << "\n";
   }
   if (!record.succeeded) {
-    out << "    failed at: " << printed(record.failed_step) << ": " << printed(record.message)
-        << "\n";
+    if (record.failed_step.empty()) {
+      out << "    failed: " << printed(record.message) << "\n";
+    } else {
+      out << "    failed at: " << printed(record.failed_step) << ": " << printed(record.message)
+          << "\n";
+    }
   }
   if (record.verify) {
     out << "    verify: " << printed(*record.verify) << "\n";

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli/console_ui.h"
+#include "cli/verify_output.h"
 #include "history/file_digest.h"
 #include "history/record_job.h"
 #include "link/port_jobs.h"
@@ -37,8 +38,12 @@ JobRecord PortJobRecord(const JobToRecord& recorded, const PortResult& result) {
   record.succeeded = result.ok;
   if (!result.ok) {
     record.message = result.result;
+    record.failed_step = result.failed_step;
   }
   record.sent_commands = result.sent_commands;
+  if (result.verify) {
+    record.verify = VerifyHistoryText(*result.verify);
+  }
   return record;
 }
 
@@ -68,6 +73,7 @@ void RunPortJob(const PortWork& work, LineLog* log, Ui& job_ui, std::vector<std:
   const int64_t start = link.clock().NowMs();
   work(ui, link, result);
   result.elapsed_ms = link.clock().NowMs() - start;
+  result.failed_step = ui.first_message_step();
   // Asked after the work: a verb may take the port from its configuration file.
   result.device = link.lines().DeviceName(result.port.port_index);
 }
@@ -200,7 +206,48 @@ bool LiveLinesFit(CliStreams& io, std::size_t port_count) {
 
 }  // namespace
 
+// A progress window that tells the port's Ui its caption and status as they change.
+class PortUi::FollowedWindow : public ProgressWindow {
+ public:
+  FollowedWindow(PortUi& ui, std::unique_ptr<ProgressWindow> window)
+      : ui_(ui), window_(std::move(window)) {
+    ui_.window_open_ = true;
+    ui_.caption_.clear();
+    ui_.status_.clear();
+  }
+  ~FollowedWindow() override { ui_.window_open_ = false; }
+  FollowedWindow(const FollowedWindow&) = delete;
+  FollowedWindow& operator=(const FollowedWindow&) = delete;
+
+  void SetCaption(const std::string& caption) override {
+    ui_.caption_ = caption;
+    window_->SetCaption(caption);
+  }
+  void SetStatus(const std::string& status) override {
+    ui_.status_ = status;
+    window_->SetStatus(status);
+  }
+  void SetProgress(int lower, int upper, int position) override {
+    window_->SetProgress(lower, upper, position);
+  }
+
+ private:
+  PortUi& ui_;
+  std::unique_ptr<ProgressWindow> window_;
+};
+
+std::unique_ptr<ProgressWindow> PortUi::OpenProgressWindow() {
+  return std::make_unique<FollowedWindow>(*this, ui_.OpenProgressWindow());
+}
+
+void PortUi::NoteMessageStep() {
+  if (first_message_step_.empty() && window_open_) {
+    first_message_step_ = status_.empty() ? caption_ : caption_ + ": " + status_;
+  }
+}
+
 void PortUi::ShowMessage(const std::string& text) {
+  NoteMessageStep();
   ++said_count_;
   if (noted_ != nullptr) {
     noted_->push_back(text);
@@ -209,6 +256,7 @@ void PortUi::ShowMessage(const std::string& text) {
 }
 
 void PortUi::ShowError(const std::string& text) {
+  NoteMessageStep();
   ++said_count_;
   if (noted_ != nullptr) {
     noted_->push_back(text);
@@ -304,6 +352,14 @@ void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out)
   out << results.size() - failed << " of " << results.size() << " ports succeeded\n";
 }
 
+void PrintVerifyResults(const std::vector<PortResult>& results, std::ostream& out) {
+  for (const PortResult& result : results) {
+    if (result.verify) {
+      PrintVerifyLines(PortTitle(result), *result.verify, out);
+    }
+  }
+}
+
 std::string FirmwareText(int32_t firmware) {
   return firmware == 0 ? std::string() : FormatText("V%d.%2.2d", firmware / 256, firmware % 256);
 }
@@ -326,6 +382,9 @@ nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResu
         {"messages", result.messages},
         {"seconds", static_cast<double>(result.elapsed_ms) / 1000.0},
     });
+    if (result.verify) {
+      ports.back()["verify"] = VerifyJson(*result.verify);
+    }
   }
   return {{"verb", std::string(verb)}, {"ok", PortRunStatus(results) == 0}, {"ports", ports}};
 }

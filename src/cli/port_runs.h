@@ -15,6 +15,7 @@
 #include "cli/port_options.h"
 #include "cli/verb.h"
 #include "model/modem_model.h"
+#include "protocol/verify.h"
 
 namespace orvant {
 class LineLog;
@@ -32,10 +33,15 @@ struct PortResult {
   std::vector<std::string> messages;  // what the job told the person on the way (errors ...)
   // The command lines a write sent, one a line, for the job history; none for other jobs.
   std::optional<std::string> sent_commands;
+  // What a verify found (write --verify, verify); none when no verify was asked for.
+  std::optional<VerifyResult> verify;
   // An exchange of the detection failed part-way: the modem may be left in a state of its own.
   bool exchange_failed = false;
   // The job's own message has told the person why it failed: the verb adds none of its own.
   bool told = false;
+  // The step the job was at when it first told of a problem ("Writing Modem Configuration:
+  // Sending Modem Phone2 String..."); "" when it told of none inside a step.
+  std::string failed_step;
   int64_t elapsed_ms = 0;
 };
 
@@ -53,18 +59,28 @@ class PortUi : public Ui {
     return ui_.AskYesNo(title, text);
   }
   void Beep() override { ui_.Beep(); }
-  std::unique_ptr<ProgressWindow> OpenProgressWindow() override { return ui_.OpenProgressWindow(); }
+  // The window is followed, so that the step a message is given in is known.
+  std::unique_ptr<ProgressWindow> OpenProgressWindow() override;
   std::optional<FileChoice> ChooseFile(const FileDialogRequest& request) override {
     return ui_.ChooseFile(request);
   }
 
   // How many messages and errors the job has said so far.
   int said_count() const { return said_count_; }
+  // The step of the first message said while a progress window was open; "" when none was.
+  const std::string& first_message_step() const { return first_message_step_; }
 
  private:
+  class FollowedWindow;
+  void NoteMessageStep();
+
   Ui& ui_;
   std::vector<std::string>* noted_;
   int said_count_ = 0;
+  std::string caption_;  // of the open progress window
+  std::string status_;
+  bool window_open_ = false;
+  std::string first_message_step_;
 };
 
 // One port's job: it fills identity, ok and result. It runs with the Ui and the link it is
@@ -115,8 +131,12 @@ std::vector<PortResult> RunOnPorts(const std::vector<PortOptions>& ports, LineLo
 void PrintPortSummary(const std::vector<PortResult>& results, std::ostream& out);
 
 // {"verb": ..., "ok": ..., "ports": [{"port", "device", "ok", "result", "model", "name",
-// "revision", "firmware", "detected", "messages", "seconds"}, ...]}
+// "revision", "firmware", "detected", "messages", "seconds"[, "verify"]}, ...]}; "verify" only
+// for a port whose result holds one (see VerifyJson).
 nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResult>& results);
+
+// The verify of every port that has one, under the port's title (see PrintVerifyLines).
+void PrintVerifyResults(const std::vector<PortResult>& results, std::ostream& out);
 
 // "V1.06", or "" when the firmware was not read.
 std::string FirmwareText(int32_t firmware);

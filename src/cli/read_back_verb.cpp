@@ -77,7 +77,7 @@ std::string AttachedModemName(int32_t model) {
 // they were read. Answers whether everything was read.
 bool ReadBack(const JobServices& services, Configuration& config, ModemIdentity& identity) {
   if (identity.model == SelfDialing) {
-    SelfDialReadBack read{config.com, config.self_dial, identity};
+    SelfDialReadBack read{config.com, config.self_dial, identity, std::nullopt};
     const bool complete = ReadBackSelfDial(services, read);
     config.com = read.com;
     config.self_dial = read.self_dial;

@@ -1,11 +1,14 @@
 #include "gui/write_page_view.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "gui/large_button.h"
 #include "gui/qt_text.h"
+#include "pages/write_page.h"
 #include "res/messages.h"
 #include "wizard/wizard_sheet.h"
 
@@ -30,12 +33,16 @@ WritePageView::WritePageView(WizardSheet& sheet, QWidget* parent)
   save_as_ = MakeLargeButton(ToQt(msg::kSaveConfigurationFileAs), "saveAsButton", this);
   terminal_ = MakeLargeButton(ToQt(msg::kRunTerminalEmulator), "terminalButton", this);
   write_ = MakeLargeButton(ToQt(msg::kWriteConfiguration), "writeButton", this);
+  // "V" is no other control's letter on this page nor one of the wizard's buttons.
+  verify_ = new QCheckBox(QStringLiteral("&") + ToQt(kVerifyAfterWritingCaption), this);
+  verify_->setObjectName(QStringLiteral("verifyAfterWriting"));
   auto* grid = new QGridLayout;
   grid->setSpacing(12);
   grid->addWidget(save_, 0, 0);
   grid->addWidget(save_as_, 0, 1);
   grid->addWidget(terminal_, 1, 0);
   grid->addWidget(write_, 1, 1);
+  grid->addWidget(verify_, 2, 1);
   auto* page = static_cast<QVBoxLayout*>(layout());
   page->addStretch(1);
   page->addLayout(grid);
@@ -56,6 +63,8 @@ WritePageView::WritePageView(WizardSheet& sheet, QWidget* parent)
     sheet_.write_page.OnWriteConfiguration();
     emit changed();
   });
+  connect(verify_, &QCheckBox::toggled, this,
+          [this](bool on) { sheet_.write_page.OnVerifyAfterWritingChanged(on); });
 }
 
 void WritePageView::Refresh() {
@@ -65,6 +74,8 @@ void WritePageView::Refresh() {
   save_->SetCaption(ButtonCaption(controls.save_caption),
                     SystemTextToQt(sheet_.app.current_file_path));
   write_->setEnabled(controls.write_enabled);
+  const QSignalBlocker quiet(verify_);
+  verify_->setChecked(controls.verify_after_writing);
 }
 
 }  // namespace orvant::gui

@@ -2,13 +2,15 @@
 
 #include "gui/page_view.h"
 
+class QCheckBox;
+
 namespace orvant::gui {
 
 class LargeButton;
 
 // The save/write page: the header band and four large buttons, "Save Configuration File" (with
 // the file's name on a second line), "Save Configuration File As", "Run Terminal Emulator" and
-// "Write Configuration to the Modem".
+// "Write Configuration to the Modem", with the check box "Verify after writing" under it.
 class WritePageView : public PageView {
   Q_OBJECT
 
@@ -21,6 +23,7 @@ class WritePageView : public PageView {
   LargeButton* save_as_ = nullptr;
   LargeButton* terminal_ = nullptr;
   LargeButton* write_ = nullptr;
+  QCheckBox* verify_ = nullptr;
 };
 
 }  // namespace orvant::gui

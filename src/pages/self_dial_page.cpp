@@ -248,7 +248,8 @@ bool SelfDialPage::WriteSelfDialModemConfiguration() {
 }
 
 bool SelfDialPage::ReadBackSelfDialParameters() {
-  SelfDialReadBack read{sheet_.com.current, sheet_.self_dial.current, sheet_.identity};
+  SelfDialReadBack read{sheet_.com.current, sheet_.self_dial.current, sheet_.identity,
+                        std::nullopt};
   const bool complete = ReadBackSelfDial(sheet_.Services(), read);
   RecordWizardJob(sheet_, job_words::kReadBack, complete);
   // What the steps that went through read stays, as the modem now holds it.

@@ -9,7 +9,8 @@ namespace orvant {
 
 namespace {
 
-JobRecord SheetJobRecord(WizardPages& sheet, const std::string& job, bool succeeded) {
+JobRecord SheetJobRecord(WizardPages& sheet, const std::string& job, bool succeeded,
+                         const WizardJobDetails& details) {
   JobRecord record;
   record.program = "orvant-wizard";
   const auto port_index = static_cast<uint8_t>(sheet.com.current.device);
@@ -27,14 +28,19 @@ JobRecord SheetJobRecord(WizardPages& sheet, const std::string& job, bool succee
   }
   record.job = job;
   record.succeeded = succeeded;
+  record.message = succeeded ? std::string() : details.message;
+  record.verify = details.verify;
+  record.sent_commands = details.sent_commands;
   return record;
 }
 
 }  // namespace
 
-void RecordWizardJob(WizardPages& sheet, const std::string& job, bool succeeded) {
+void RecordWizardJob(WizardPages& sheet, const std::string& job, bool succeeded,
+                     const WizardJobDetails& details) {
   static HistoryProblemOnce problems;
-  if (const auto problem = problems.Pass(RecordJob(SheetJobRecord(sheet, job, succeeded)))) {
+  if (const auto problem =
+          problems.Pass(RecordJob(SheetJobRecord(sheet, job, succeeded, details)))) {
     sheet.ui().ShowError("The job history could not be written: " + *problem);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace orvant {
@@ -10,6 +11,13 @@ class WizardPages;
 // names, the modem as detected, the configuration file the sheet last opened or saved (with the
 // SHA-256 of its bytes on disk) and how the job ended. A history that cannot be written is
 // said once in the program's run; the job's own result stays as it was.
-void RecordWizardJob(WizardPages& sheet, const std::string& job, bool succeeded);
+// What a write adds to its row: why it failed, its verify, the commands it sent.
+struct WizardJobDetails {
+  std::string message;
+  std::optional<std::string> verify;         // see VerifyHistoryText
+  std::optional<std::string> sent_commands;  // see WrittenCommandLines
+};
+void RecordWizardJob(WizardPages& sheet, const std::string& job, bool succeeded,
+                     const WizardJobDetails& details = {});
 
 }  // namespace orvant

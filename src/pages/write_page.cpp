@@ -1,5 +1,6 @@
 #include "pages/write_page.h"
 
+#include <array>
 #include <optional>
 
 #include "app/paths.h"
@@ -11,6 +12,8 @@
 #include "pages/modem_write.h"
 #include "pages/wizard_job_record.h"
 #include "pages/wizard_pages.h"
+#include "pages/write_choices.h"
+#include "protocol/verify.h"
 #include "res/messages.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -25,7 +28,45 @@ constexpr const char* kInstallationSection = "Installation Directory";
 constexpr const char* kSaveDirectoryKey = "Path";
 constexpr std::size_t kPathBufferSize = 1024;
 
+constexpr std::string_view kVerifyDifferent =
+    "Verify after writing: the modem does not hold what was written.\n\n";
+constexpr std::string_view kVerifyFailed = "Verify after writing: ";
+
+// The written flags of the six configuration pages.
+std::array<int32_t*, 6> WrittenFlags(WizardPages& sheet) {
+  return {&sheet.com.written,   &sheet.modem.written,       &sheet.self_dial.written,
+          &sheet.rs485.written, &sheet.leased_line.written, &sheet.advanced.written};
+}
+
+std::array<int32_t, 6> TakeWrittenFlags(WizardPages& sheet) {
+  std::array<int32_t, 6> flags{};
+  const std::array<int32_t*, 6> places = WrittenFlags(sheet);
+  for (std::size_t n = 0; n < flags.size(); ++n) {
+    flags[n] = *places[n];
+  }
+  return flags;
+}
+
+void PutBackWrittenFlags(WizardPages& sheet, const std::array<int32_t, 6>& flags) {
+  const std::array<int32_t*, 6> places = WrittenFlags(sheet);
+  for (std::size_t n = 0; n < flags.size(); ++n) {
+    *places[n] = flags[n];
+  }
+}
+
+// The one message of a verify that did not verify.
+std::string VerifyProblemText(const VerifyResult& verify) {
+  if (verify.outcome == VerifyOutcome::Failed) {
+    return std::string(kVerifyFailed) + verify.message + ".";
+  }
+  return std::string(kVerifyDifferent) + VerifyDifferencesText(verify);
+}
+
 }  // namespace
+
+WritePage::WritePage(WizardPages& sheet) : WizardPage(sheet) {
+  controls_.verify_after_writing = ReadVerifyAfterWriting();
+}
 
 std::string SaveButtonCaption(const std::string& current_file_path) {
   std::string caption(msg::kSaveConfigurationFile);
@@ -108,10 +149,46 @@ bool WritePage::OnWriteConfiguration() {
   if (!WriteEnabled()) {
     return false;
   }
-  const bool written = WriteConfigurationToModem(sheet_);
-  RecordWizardJob(sheet_, job_words::kWrite, written);
+  if (!controls_.verify_after_writing) {
+    const bool written = WriteConfigurationToModem(sheet_);
+    const WizardJobDetails details{
+        "", std::nullopt,
+        written ? std::optional(WrittenCommandLines(SheetWritePlan(sheet_))) : std::nullopt};
+    RecordWizardJob(sheet_, job_words::kWrite, written, details);
+    RefreshWritePage();
+    return written;
+  }
+  const bool verified = WriteAndVerify();
   RefreshWritePage();
-  return written;
+  return verified;
+}
+
+bool WritePage::WriteAndVerify() {
+  const std::array<int32_t, 6> flags_before = TakeWrittenFlags(sheet_);
+  if (!ValidateAndWriteConfiguration(sheet_)) {
+    RecordWizardJob(sheet_, job_words::kWrite, false);
+    return false;
+  }
+  const WritePlan plan = SheetWritePlan(sheet_);
+  const VerifyResult verify = VerifyWrite(sheet_.Services(), plan);
+  WizardJobDetails details{"", VerifyHistoryText(verify), WrittenCommandLines(plan)};
+  const bool verified = verify.outcome == VerifyOutcome::Verified;
+  if (verified) {
+    sheet_.ui().ShowMessage(std::string(ConfigurationLoadedText(sheet_.identity.model)));
+  } else {
+    PutBackWrittenFlags(sheet_, flags_before);
+    details.message = VerifyProblemText(verify);
+    sheet_.ui().ShowMessage(details.message);
+  }
+  RecordWizardJob(sheet_, job_words::kWrite, verified, details);
+  return verified;
+}
+
+void WritePage::OnVerifyAfterWritingChanged(bool on) {
+  controls_.verify_after_writing = on;
+  if (const std::string problem = SaveVerifyAfterWriting(on); !problem.empty()) {
+    sheet_.ui().ShowError("The choice \"Verify after writing\" could not be saved: " + problem);
+  }
 }
 
 }  // namespace orvant

@@ -1,18 +1,23 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "pages/header_band.h"
 #include "pages/wizard_page.h"
 
 namespace orvant {
 
+// The check box under the write button.
+inline constexpr std::string_view kVerifyAfterWritingCaption = "Verify after writing";
+
 // What the write page's controls show: the save button's caption (57603; a second line with
 // the file's name after a carriage return), whether "Write Configuration to the Modem"
-// takes clicks, and the header band.
+// takes clicks, the check box "Verify after writing" under it, and the header band.
 struct WritePageControls {
   std::string save_caption;
   bool write_enabled = false;
+  bool verify_after_writing = false;  // the check box "Verify after writing"
   HeaderBand band;
   bool operator==(const WritePageControls&) const = default;
 };
@@ -21,7 +26,8 @@ struct WritePageControls {
 // modem, run the terminal. Its Finish ends the wizard after the exit question.
 class WritePage : public WizardPage {
  public:
-  explicit WritePage(WizardPages& sheet) : WizardPage(sheet) {}
+  // Reads the remembered "Verify after writing" (see write_choices.h).
+  explicit WritePage(WizardPages& sheet);
 
   // What the view draws.
   const WritePageControls& Controls() const { return controls_; }
@@ -42,9 +48,15 @@ class WritePage : public WizardPage {
   // "Run Terminal Emulator".
   void OnRunTerminalEmulator();
   // "Write Configuration to the Modem": every page validated (a failing page is shown
-  // instead), the command strings built, the model's write sent. Answers whether the modem
-  // took the whole configuration.
+  // instead), the command strings built, the model's write sent. With "Verify after writing"
+  // on, a write that went through is then verified (see VerifyWrite): the success box comes
+  // only when the modem holds what was sent; otherwise one message names each field that
+  // differs (or why the read-back failed) and the written flags stay as they were before the
+  // write. Answers whether the modem took (and, verified, holds) the whole configuration.
   bool OnWriteConfiguration();
+  // The check box "Verify after writing": the choice is remembered in the wizard's settings
+  // file; a save that fails is said and the choice still holds for this run.
+  void OnVerifyAfterWritingChanged(bool on);
 
  protected:
   WizardButtons Buttons() const override { return {true, false, true}; }
@@ -55,6 +67,9 @@ class WritePage : public WizardPage {
   void AfterDetection() override;
 
  private:
+  // The write, then its verify; see OnWriteConfiguration.
+  bool WriteAndVerify();
+
   WritePageControls controls_;
 };
 

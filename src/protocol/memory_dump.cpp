@@ -36,20 +36,85 @@ constexpr std::size_t kRs485FormatCodePosition = 42;
 constexpr std::size_t kRs485BlockPosition = 44;
 constexpr std::size_t kRs485DumpLength = 46;
 
-int32_t Field(const MemoryDump& dump, std::size_t position, std::size_t width) {
-  return static_cast<int32_t>(dump.Field(position, width));
+// A setup string holds its fields as the memory dump does, one place further left for each
+// field's first character: the "S" string's first field (position 1) is the dump's position
+// 138, the message of an "I" string (position 3) the dump's 6, the "C" string's mode (1) the
+// dump's 34.
+constexpr std::size_t kSelfDialSetupStringShift = kSendIdDelayPosition - 1;
+constexpr std::size_t kIdStringShift = kIdPosition - 3;
+constexpr std::size_t kAckStringShift = kAckPosition - 3;
+constexpr std::size_t kRs485StringShift = kRs485ModePosition - 1;
+// Lengths of the strings with their letter and checksum.
+constexpr std::size_t kSelfDialSetupStringLength = 1 + 2 * (12 + 1);
+constexpr std::size_t kMessageStringLength = 1 + 2 * (1 + kSelfDialMessagePositions + 1);
+constexpr std::size_t kRs485StringLength = 1 + 2 * (6 + 1);
+constexpr std::size_t kRs485StringLengthNoBlock = 1 + 2 * (5 + 1);
+
+// The field of `width` characters at `position` of text, read as a hexadecimal number; 0 when
+// it does not lie wholly inside the text; its digits up to the first other character.
+uint32_t HexField(std::string_view text, std::size_t position, std::size_t width) {
+  if (position > text.size() || width > text.size() - position) {
+    return 0;
+  }
+  uint32_t value = 0;
+  for (const char c : text.substr(position, width)) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0) {
+      break;
+    }
+    value = value * 16U + static_cast<uint32_t>(digit);
+  }
+  return value;
 }
 
+// Reads fields by their position in the memory dump from a dump or from a setup string.
+struct FieldReader {
+  std::string_view text;
+  std::size_t shift = 0;  // how far left of its dump position a field stands in the text
+  int32_t operator()(std::size_t position, std::size_t width) const {
+    return static_cast<int32_t>(HexField(text, position - shift, width));
+  }
+};
+
 // A message of the self-dial memory: its bytes other than 0, in order, without trailing blanks.
-std::string MemoryMessage(const MemoryDump& dump, std::size_t position) {
+std::string MemoryMessage(const FieldReader& field, std::size_t position) {
   std::string text;
   for (std::size_t k = 0; k < kSelfDialMessagePositions; ++k) {
-    const auto byte = static_cast<char>(dump.Field(position + 2 * k, 2));
+    const auto byte = static_cast<char>(field(position + 2 * k, 2));
     if (byte != 0) {
       text += byte;
     }
   }
   return WithoutTrailingBlanks(std::move(text));
+}
+
+SelfDialSetupRecord SetupRecordOf(const FieldReader& field) {
+  SelfDialSetupRecord setup;
+  setup.send_id_delay = field(kSendIdDelayPosition, 4);
+  setup.resend_id_delay = field(kResendIdDelayPosition, 4);
+  setup.retry_delay = field(kRetryDelayPosition, 4);
+  setup.resend_id_count = field(kResendIdCountPosition, 2);
+  setup.retry_count = field(kRetryCountPosition, 2);
+  setup.dial_flags = field(kDialFlagsPosition, 2);
+  setup.id_mode = field(kIdModePosition, 2);
+  setup.baud_code = field(kBaudCodePosition, 2);
+  setup.format_code = field(kFormatCodePosition, 2);
+  return setup;
+}
+
+Rs485Memory Rs485FieldsOf(const FieldReader& field) {
+  Rs485Memory memory;
+  memory.mode_code = field(kRs485ModePosition, 2);
+  memory.option_bits = field(kRs485OptionPosition, 2);
+  memory.baud_code = field(kRs485BaudCodePosition, 2);
+  memory.format_code = field(kRs485FormatCodePosition, 2);
+  memory.block_byte = field(kRs485BlockPosition, 2);
+  memory.constant = field(kRs485ConstantPosition, 2);
+  return memory;
+}
+
+bool IsString(std::string_view text, std::string_view letter, std::size_t length) {
+  return text.size() == length && text.starts_with(letter);
 }
 
 }  // namespace
@@ -63,18 +128,7 @@ std::optional<MemoryDump> MemoryDump::Find(std::string_view reply) {
 }
 
 uint32_t MemoryDump::Field(std::size_t position, std::size_t width) const {
-  if (position > text_.size() || width > text_.size() - position) {
-    return 0;
-  }
-  uint32_t value = 0;
-  for (const char c : text_.substr(position, width)) {
-    const int digit = HexDigitValue(c);
-    if (digit < 0) {
-      break;
-    }
-    value = value * 16U + static_cast<uint32_t>(digit);
-  }
-  return value;
+  return HexField(text_, position, width);
 }
 
 int32_t MemoryDump::Firmware() const {
@@ -83,17 +137,7 @@ int32_t MemoryDump::Firmware() const {
 }
 
 SelfDialSetupRecord ReadSelfDialSetupRecord(const MemoryDump& dump) {
-  SelfDialSetupRecord setup;
-  setup.send_id_delay = Field(dump, kSendIdDelayPosition, 4);
-  setup.resend_id_delay = Field(dump, kResendIdDelayPosition, 4);
-  setup.retry_delay = Field(dump, kRetryDelayPosition, 4);
-  setup.resend_id_count = Field(dump, kResendIdCountPosition, 2);
-  setup.retry_count = Field(dump, kRetryCountPosition, 2);
-  setup.dial_flags = Field(dump, kDialFlagsPosition, 2);
-  setup.id_mode = Field(dump, kIdModePosition, 2);
-  setup.baud_code = Field(dump, kBaudCodePosition, 2);
-  setup.format_code = Field(dump, kFormatCodePosition, 2);
-  return setup;
+  return SetupRecordOf(FieldReader{dump.Text()});
 }
 
 std::optional<SelfDialMemory> ParseSelfDialMemory(std::string_view reply) {
@@ -102,22 +146,16 @@ std::optional<SelfDialMemory> ParseSelfDialMemory(std::string_view reply) {
     return std::nullopt;
   }
   SelfDialMemory memory;
-  memory.id_message = MemoryMessage(*dump, kIdPosition);
-  memory.ack_message = MemoryMessage(*dump, kAckPosition);
+  const FieldReader field{dump->Text()};
+  memory.id_message = MemoryMessage(field, kIdPosition);
+  memory.ack_message = MemoryMessage(field, kAckPosition);
   memory.setup = ReadSelfDialSetupRecord(*dump);
   memory.firmware = dump->Firmware();
   return memory;
 }
 
 Rs485Memory ReadRs485Memory(const MemoryDump& dump) {
-  Rs485Memory memory;
-  memory.mode_code = Field(dump, kRs485ModePosition, 2);
-  memory.option_bits = Field(dump, kRs485OptionPosition, 2);
-  memory.baud_code = Field(dump, kRs485BaudCodePosition, 2);
-  memory.format_code = Field(dump, kRs485FormatCodePosition, 2);
-  memory.block_byte = Field(dump, kRs485BlockPosition, 2);
-  memory.constant = Field(dump, kRs485ConstantPosition, 2);
-  return memory;
+  return Rs485FieldsOf(FieldReader{dump.Text()});
 }
 
 std::optional<Rs485Memory> ParseRs485Memory(std::string_view reply) {
@@ -134,6 +172,35 @@ std::string EncodeRs485Memory(const Rs485Memory& memory) {
                  memory.baud_code, memory.format_code, memory.block_byte);
   AppendChecksum(text, false);
   return text;
+}
+
+std::optional<SelfDialSetupRecord> DecodeSelfDialSetupString(std::string_view text) {
+  if (!IsString(text, cmd::kSelfDialSetupLetter, kSelfDialSetupStringLength)) {
+    return std::nullopt;
+  }
+  return SetupRecordOf(FieldReader{text, kSelfDialSetupStringShift});
+}
+
+std::optional<std::string> DecodeSelfDialMessageString(std::string_view text) {
+  if (IsString(text, cmd::kSelfDialIdLetter, kMessageStringLength)) {
+    return MemoryMessage(FieldReader{text, kIdStringShift}, kIdPosition);
+  }
+  if (IsString(text, cmd::kSelfDialAckLetter, kMessageStringLength)) {
+    return MemoryMessage(FieldReader{text, kAckStringShift}, kAckPosition);
+  }
+  return std::nullopt;
+}
+
+std::optional<Rs485SetupFields> DecodeRs485SetupString(std::string_view text) {
+  const bool with_block = IsString(text, cmd::kRs485SetupLetter, kRs485StringLength);
+  if (!with_block && !IsString(text, cmd::kRs485SetupLetter, kRs485StringLengthNoBlock)) {
+    return std::nullopt;
+  }
+  Rs485SetupFields setup{Rs485FieldsOf(FieldReader{text, kRs485StringShift}), with_block};
+  if (!with_block) {
+    setup.fields.block_byte = 0;  // where the five-field string has its checksum
+  }
+  return setup;
 }
 
 }  // namespace orvant

@@ -32,6 +32,8 @@ class MemoryDump {
   int32_t Firmware() const;
   // How many characters the dump holds, from its "M".
   std::size_t Length() const { return text_.size(); }
+  // The dump's characters from its "M".
+  std::string_view Text() const { return text_; }
 
  private:
   explicit MemoryDump(std::string_view text) : text_(text) {}
@@ -81,5 +83,25 @@ std::optional<Rs485Memory> ParseRs485Memory(std::string_view reply);
 // The "C" setup string that puts these six fields back as they are, with its checksum and
 // without line end.
 std::string EncodeRs485Memory(const Rs485Memory& memory);
+
+// --- what the setup strings carry ------------------------------------------------------------
+// The strings a write sent, read back into the fields the memory keeps them in, so that a
+// verify compares a sent field with the same field of the memory dump. Each answers nothing for
+// a text that is not a string of that letter and length.
+
+// The setup record of an "S" string.
+std::optional<SelfDialSetupRecord> DecodeSelfDialSetupString(std::string_view text);
+
+// The message of an "I" or "K" string, taken as the memory's messages are (its bytes other than
+// 0, without trailing blanks).
+std::optional<std::string> DecodeSelfDialMessageString(std::string_view text);
+
+// The fields of a "C" string; has_block_byte is false for the five-field string of firmware
+// before V1.03 (its block byte then reads as 0).
+struct Rs485SetupFields {
+  Rs485Memory fields;
+  bool has_block_byte = false;
+};
+std::optional<Rs485SetupFields> DecodeRs485SetupString(std::string_view text);
 
 }  // namespace orvant

@@ -1,6 +1,7 @@
 #include "protocol/modem_writes.h"
 
 #include <string_view>
+#include <vector>
 
 #include "link/command_exchange.h"
 #include "model/modem_model.h"
@@ -78,6 +79,76 @@ void SendCallbackSettings(ModemJob& job, const AdvancedSettings& settings, int s
   job.Send(AtWithValue(cmd::kCallbackNumberPrefix, settings.callback_phone_number), OkReply, settle,
            msg::kItemCallbackPhoneNumber);
   job.port().PurgeReceive();
+}
+
+constexpr std::string_view kHiddenPassword = "********";
+
+// The commands of the AT write, as WriteModemAtCommands sends them.
+std::vector<std::string> AtWriteCommands(const CommandSlots& slots) {
+  std::vector<std::string> commands = {slots.initialisation, slots.setup};
+  if (!slots.serial_rate.empty()) {
+    commands.push_back(slots.serial_rate);
+  }
+  for (const std::string* slot : {&slots.phone_number_0, &slots.phone_number_1, &slots.speed,
+                                  &slots.user_command, &slots.save_profile}) {
+    commands.push_back(*slot);
+  }
+  return commands;
+}
+
+// The commands of the model's passes after the AT write (models 4 and 5).
+std::vector<std::string> PassCommands(const WritePlan& plan) {
+  const std::string save_profile = plan.slots.save_profile;
+  if (plan.identity.model == LeasedLine) {
+    return {FormatText(cmd::kLeasedLineModeFormat, plan.leased_line.leased_line_mode),
+            std::string(plan.leased_line.block_com_port != 0 ? cmd::kBlockComPortOn
+                                                             : cmd::kBlockComPortOff),
+            save_profile};
+  }
+  const AdvancedSettings& settings = plan.advanced;
+  const bool callback_on = settings.callback_security != 0;
+  std::vector<std::string> commands = {
+      std::string(cmd::kPasswordValidatePrefix) + std::string(kHiddenPassword),
+      std::string(callback_on ? cmd::kCallbackSecurityOn : cmd::kCallbackSecurityOff)};
+  if (callback_on) {
+    commands.push_back(std::string(cmd::kLocationPasswordPrefix) + std::string(kHiddenPassword));
+    commands.push_back(AtWithValue(cmd::kCallbackNumberPrefix, settings.callback_phone_number));
+  }
+  commands.emplace_back(settings.block_com_port != 0 ? cmd::kBlockComPortOn
+                                                     : cmd::kBlockComPortOff);
+  commands.push_back(save_profile);
+  return commands;
+}
+
+std::vector<std::string> WrittenCommands(const WritePlan& plan) {
+  const CommandSlots& slots = plan.slots;
+  std::vector<std::string> at = AtWriteCommands(slots);
+  switch (plan.identity.model) {
+    case GeneralPurpose:
+      return at;
+    case SelfDialing: {
+      std::vector<std::string> commands = {slots.self_dial_id, slots.self_dial_ack,
+                                           slots.self_dial_setup_non_blocking};
+      commands.insert(commands.end(), at.begin(), at.end());
+      commands.push_back(slots.self_dial_setup_blocking);
+      commands.push_back(slots.save_profile);
+      return commands;
+    }
+    case Rs485Port: {
+      std::vector<std::string> commands = {slots.rs485_setup_first_pass};
+      commands.insert(commands.end(), at.begin(), at.end());
+      commands.push_back(slots.rs485_setup_final_pass);
+      return commands;
+    }
+    case LeasedLine:
+    case Advanced56K: {
+      const std::vector<std::string> passes = PassCommands(plan);
+      at.insert(at.end(), passes.begin(), passes.end());
+      return at;
+    }
+    default:
+      return {};
+  }
 }
 
 }  // namespace
@@ -256,6 +327,17 @@ bool WriteModel(const JobServices& services, const WritePlan& plan) {
     default:
       return false;
   }
+}
+
+std::string WrittenCommandLines(const WritePlan& plan) {
+  std::string lines;
+  for (std::string command : WrittenCommands(plan)) {
+    while (command.ends_with('\n') || command.ends_with('\r')) {
+      command.pop_back();
+    }
+    lines += (lines.empty() ? "" : "\n") + command;
+  }
+  return lines;
 }
 
 std::string_view ConfigurationLoadedText(int32_t model) {

@@ -74,6 +74,12 @@ bool WriteAdvanced56K(const JobServices& services, const WritePlan& plan);
 // The write of the plan's model; models 0 and unknown models write nothing and answer false.
 bool WriteModel(const JobServices& services, const WritePlan& plan);
 
+// The commands the write of the plan's model sends to the modem and its microcontroller, in
+// order, one a line without their line ends: what the job history keeps of a write. The modem
+// attentions and the microcontrollers' exit and reset letters are left out; passwords are
+// shown as "********". Empty for models without a write.
+std::string WrittenCommandLines(const WritePlan& plan);
+
 // The text of the success box after a write of this model; empty for models without a write.
 std::string_view ConfigurationLoadedText(int32_t model);
 

@@ -28,6 +28,7 @@ constexpr int kRs485ResetSettleMs = 2500;
 constexpr int kSelfDialFirstSteps = 6;
 constexpr int kSelfDialSecondSteps = 7;
 constexpr int kModemInformationSteps = 3;
+constexpr int kStoredNumbersSteps = 2;
 constexpr int kRs485Steps = 6;
 
 std::string DialOrderOfMode(int32_t dial_mode) {
@@ -131,6 +132,7 @@ int32_t ReadSelfDialPass(const JobServices& services, SelfDialReadBack& into, bo
   job.port().PurgeReceive();
   job.Close();
   if (first && job.Succeeded() && memory) {
+    into.memory = memory;
     TakeSelfDialMemory(*memory, into);
   }
   return job.failure();
@@ -160,6 +162,23 @@ int32_t ReadModemInformation(const JobServices& services, SelfDialReadBack& into
     }
   }
   return job.failure();
+}
+
+StoredNumbersReading ReadStoredPhoneNumbers(const JobServices& services,
+                                            const SerialPortConfig& config) {
+  ModemJob job(services, config, msg::kJobReadingStoredPhoneNumbers, kStoredNumbersSteps);
+  if (!job.IsOpen()) {
+    return {job.failure(), std::nullopt};
+  }
+  job.Send(cmd::kModemAttention, AnyReply, kModemAttentionSettleMs, msg::kItemModemAttention);
+  const std::string stored = job.Query(cmd::kStoredSettingsQuery, AnyReply, kStoredSettingsSettleMs,
+                                       msg::kItemStoredSettingsResponse);
+  job.port().PurgeReceive();
+  job.Close();
+  if (!job.Succeeded()) {
+    return {job.failure(), std::nullopt};
+  }
+  return {0, ParseStoredPhoneNumbers(stored)};
 }
 
 bool ReadBackSelfDial(const JobServices& services, SelfDialReadBack& into) {

@@ -27,6 +27,16 @@ struct StoredPhoneNumbers {
 };
 std::optional<StoredPhoneNumbers> ParseStoredPhoneNumbers(std::string_view reply);
 
+// What "AT&V" told of the stored phone numbers: the job's failure flag (0 = success) and the
+// numbers, nothing when the reply has no line of them.
+struct StoredNumbersReading {
+  int32_t failure = 0;
+  std::optional<StoredPhoneNumbers> numbers;
+};
+// The modem's stored phone numbers ("AT&V") on a port opened with config.
+StoredNumbersReading ReadStoredPhoneNumbers(const JobServices& services,
+                                            const SerialPortConfig& config);
+
 // --- the self-dialing modem -------------------------------------------------------------------
 
 // What a self-dial read-back reads into: it starts from the settings the wizard holds, and
@@ -36,6 +46,8 @@ struct SelfDialReadBack {
   ComSettings com;
   SelfDialSettings self_dial;
   ModemIdentity identity;
+  // The memory dump as the first pass read it, before anything was taken from it.
+  std::optional<SelfDialMemory> memory;
 };
 
 // Takes the settings of a self-dial memory dump: the messages, delays, counts, dial flags and

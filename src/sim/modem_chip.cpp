@@ -446,7 +446,9 @@ ModemChip::Step ModemChip::StoreNumber(Cursor& cursor) {
   if (number.size() > NumberCapacity()) {
     return Refused();
   }
-  numbers_[slot] = std::string(number);
+  if (!numbers_dropped_[static_cast<std::size_t>(slot)]) {
+    numbers_[static_cast<std::size_t>(slot)] = std::string(number);
+  }
   return Step{};
 }
 

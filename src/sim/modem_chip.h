@@ -53,6 +53,9 @@ class ModemChip {
   // The result code alone, in the current form ("\r\nOK\r\n", "0\r", or nothing after ATQ1).
   std::string ResultText(AtResult result) const;
 
+  // From now on "AT&Z<slot>=" is answered as before but the number is not kept (a fault).
+  void DropStoredNumber(int slot) { numbers_dropped_[slot == 1 ? 1 : 0] = true; }
+
   // Active profile := stored profile 0; the setup password is asked for again.
   void PowerOn();
 
@@ -117,6 +120,7 @@ class ModemChip {
   AtProfile active_;
   std::array<AtProfile, 2> stored_;
   std::array<std::string, 2> numbers_;
+  std::array<bool, 2> numbers_dropped_{};
   std::string password_{kFactoryPassword};
   bool unlocked_ = false;
   int32_t callback_security_ = 0;

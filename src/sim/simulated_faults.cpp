@@ -1,5 +1,6 @@
 #include "sim/simulated_faults.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -43,6 +44,22 @@ std::string AddFault(std::string_view text, SimulatedFaults& faults) {
 
   if (name == "double-echo" && !has_argument) {
     faults.double_echo = true;
+    return {};
+  }
+  if (name == "store-wrong") {
+    if (std::find(kMemoryFieldNames.begin(), kMemoryFieldNames.end(), argument) ==
+        kMemoryFieldNames.end()) {
+      return "\"store-wrong\" needs a field of the microcontroller's memory: store-wrong:FIELD "
+             "(id-message, retry-count, mode, block ...)";
+    }
+    faults.stored_wrongly.emplace_back(argument);
+    return {};
+  }
+  if (name == "drop-number") {
+    if (argument != "0" && argument != "1") {
+      return "\"drop-number\" needs the stored number's slot: drop-number:0 or drop-number:1";
+    }
+    faults.numbers_dropped[argument == "1" ? 1 : 0] = true;
     return {};
   }
   if (name == "drop-after" || name == "drop-at") {

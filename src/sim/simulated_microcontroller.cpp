@@ -1,7 +1,9 @@
 #include "sim/simulated_microcontroller.h"
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "model/text_tools.h"
 #include "protocol/command_encoders.h"
@@ -35,6 +37,49 @@ constexpr uint8_t kUnusedDialFlags = 0x30;
 // The longest string accepted for a letter the microcontroller does not know.
 constexpr std::size_t kLongestUnknownCommand = 80;
 
+// Where a field that a fault may spoil lies: the microcontroller, the command letter that stores
+// it, its byte (the last byte of a 16-bit delay), and the values it may take: the bits of `mask`
+// count up to `count` values. A spoiled field holds the next value after the one sent (wrapping
+// round), so it stays a value the microcontroller takes when a read-back writes it back; the
+// port's block byte is kept off instead (a block wrongly kept on would hold the COM port from
+// the modem for the rest of the write).
+struct MemoryField {
+  std::string_view name;
+  MicrocontrollerKind kind;
+  char letter;
+  std::size_t address;
+  uint8_t mask = 0xFF;
+  unsigned count = 256;
+  bool kept_off = false;
+};
+constexpr MicrocontrollerKind kSelfDial = MicrocontrollerKind::SelfDial;
+constexpr MicrocontrollerKind kPort = MicrocontrollerKind::Port;
+constexpr std::size_t kSetup = memory_map::kSetupRecord;
+constexpr MemoryField kMemoryFields[] = {
+    {"id-message", kSelfDial, 'I', memory_map::kIdBytes},
+    {"ack-message", kSelfDial, 'K', memory_map::kAckBytes},
+    {"send-id-delay", kSelfDial, 'S', kSetup + 1},
+    {"resend-id-delay", kSelfDial, 'S', kSetup + 3},
+    {"retry-delay", kSelfDial, 'S', kSetup + 5},
+    {"resend-id-count", kSelfDial, 'S', kSetup + 6},
+    {"retry-count", kSelfDial, 'S', kSetup + 7},
+    {"dial-flags", kSelfDial, 'S', memory_map::kDialFlags, 0x0F, 4},
+    {"id-mode", kSelfDial, 'S', kSetup + 9, 0xFF, 3},
+    {"baud", kSelfDial, 'S', kSetup + 10, 0xFF, 8},
+    {"format", kSelfDial, 'S', kSetup + 11, 0xFF, 15},
+    {"mode", kPort, 'C', memory_map::kPortSetup, 0xFF, 4},
+    {"options", kPort, 'C', memory_map::kPortSetup + 1, 0x03, 4},
+    {"baud", kPort, 'C', memory_map::kPortSetup + 3, 0xFF, 8},
+    {"format", kPort, 'C', memory_map::kPortSetup + 4, 0xFF, 15},
+    {"block", kPort, 'C', memory_map::kPortBlock, 0xFF, 256, true},
+};
+
+// The field's next value after the one in the byte.
+uint8_t NextValue(const MemoryField& field, uint8_t byte) {
+  const unsigned next = ((byte & field.mask) + 1U) % field.count;
+  return static_cast<uint8_t>((byte & ~field.mask) | next);
+}
+
 bool IsUpperHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
@@ -65,8 +110,12 @@ std::vector<uint8_t> DecodeHexFields(std::string_view fields) {
   return bytes;
 }
 
-SimulatedMicrocontroller::SimulatedMicrocontroller(MicrocontrollerKind kind, int32_t firmware)
-    : kind_(kind), firmware_(firmware), frame_deadline_ms_(kNoDeadline) {
+SimulatedMicrocontroller::SimulatedMicrocontroller(MicrocontrollerKind kind, int32_t firmware,
+                                                   std::vector<std::string> stored_wrongly)
+    : kind_(kind),
+      firmware_(firmware),
+      stored_wrongly_(std::move(stored_wrongly)),
+      frame_deadline_ms_(kNoDeadline) {
   memory_.fill(0x00);
   for (std::size_t address = kUsedMemory; address < memory_.size(); ++address) {
     memory_[address] = kErased;
@@ -209,7 +258,28 @@ std::string SimulatedMicrocontroller::Execute(const std::string& command) {
     default:
       break;
   }
+  if (stored) {
+    StoreWrongly(letter);
+  }
   return stored ? Ok() : Error();
+}
+
+void SimulatedMicrocontroller::StoreWrongly(char letter) {
+  for (const MemoryField& field : kMemoryFields) {
+    if (field.kind != kind_ || field.letter != letter ||
+        std::find(stored_wrongly_.begin(), stored_wrongly_.end(), field.name) ==
+            stored_wrongly_.end()) {
+      continue;
+    }
+    // A message's first byte, when it was unused, becomes a "?".
+    uint8_t& byte = memory_[field.address];
+    const bool unused_message_byte = (letter == 'I' || letter == 'K') && byte == 0;
+    if (field.kept_off) {
+      byte = 0;
+    } else {
+      byte = unused_message_byte ? static_cast<uint8_t>('?') : NextValue(field, byte);
+    }
+  }
 }
 
 bool SimulatedMicrocontroller::StoreIdOrAck(const std::vector<uint8_t>& bytes, bool id) {

@@ -45,7 +45,9 @@ inline constexpr std::size_t kFirmwareMinor = 81;
 // microcontroller, on "R", which also restarts it with its settings).
 class SimulatedMicrocontroller {
  public:
-  SimulatedMicrocontroller(MicrocontrollerKind kind, int32_t firmware);
+  // stored_wrongly: memory fields (kMemoryFieldNames) that every store keeps wrongly (a fault).
+  SimulatedMicrocontroller(MicrocontrollerKind kind, int32_t firmware,
+                           std::vector<std::string> stored_wrongly = {});
 
   MicrocontrollerKind kind() const { return kind_; }
   int32_t firmware() const { return firmware_; }
@@ -85,11 +87,15 @@ class SimulatedMicrocontroller {
   bool StoreIdOrAck(const std::vector<uint8_t>& bytes, bool id);
   bool StoreSelfDialSetup(const std::vector<uint8_t>& bytes);
   bool StorePortSetup(const std::vector<uint8_t>& bytes);
+  // Spoils the fields that a store by this command letter has just put in memory and that the
+  // fault names.
+  void StoreWrongly(char letter);
   std::string Ok() const;
   std::string Error() const;
 
   MicrocontrollerKind kind_;
   int32_t firmware_;
+  std::vector<std::string> stored_wrongly_;
   bool listening_ = false;
   std::array<uint8_t, kMicrocontrollerMemorySize> memory_{};
   std::string frame_;

@@ -27,7 +27,12 @@ SimulatedModem::SimulatedModem(const SimulatedModemVariant& variant, SimulatedFa
       last_answer_ms_(kLongAgo) {
   const MicrocontrollerKind kind = MicrocontrollerOf(variant_.model);
   if (kind != MicrocontrollerKind::None) {
-    microcontroller_.emplace(kind, variant_.firmware);
+    microcontroller_.emplace(kind, variant_.firmware, faults_.stored_wrongly);
+  }
+  for (int slot = 0; slot < 2; ++slot) {
+    if (faults_.numbers_dropped[static_cast<std::size_t>(slot)]) {
+      chip_.DropStoredNumber(slot);
+    }
   }
 }
 

@@ -9,7 +9,6 @@ namespace orvant {
 
 namespace {
 
-constexpr std::string_view kSkinFileName = "modemwiz.ini";
 constexpr std::string_view kSectionPrefix = "Skin - ";
 constexpr std::string_view kLedSection = "Skin - LEDs";
 
@@ -191,7 +190,7 @@ std::optional<std::string> ReadBackgroundPicture(const SkinRecord& record) {
 }
 
 std::string SkinFilePath() {
-  return ConfigFilePath(std::string(kSkinFileName));
+  return ConfigFilePath(kWizardSettingsFileName);
 }
 
 }  // namespace orvant

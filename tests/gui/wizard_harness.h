@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/clock.h"
 #include "gui/page_view.h"
@@ -26,9 +27,11 @@ class WizardHarness {
  public:
   // No modem on any port.
   WizardHarness() : lines(std::make_unique<NoLines>()) { sheet.LoadFactoryDefaults(); }
-  // A simulated modem of `model` ("Rev 2", the model's own firmware) on COM1.
-  explicit WizardHarness(int32_t model)
-      : modem(std::make_unique<SimulatedModem>(SimulatedModemVariant{model, "Rev 2", 0})),
+  // A simulated modem of `model` ("Rev 2", the model's own firmware) on COM1, with the faults
+  // it shows on request.
+  explicit WizardHarness(int32_t model, SimulatedFaults faults = {})
+      : modem(std::make_unique<SimulatedModem>(SimulatedModemVariant{model, "Rev 2", 0},
+                                               std::move(faults))),
         lines(std::make_unique<SimulatedLines>(*modem, clock)) {
     sheet.LoadFactoryDefaults();
   }

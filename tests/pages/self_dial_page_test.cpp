@@ -34,7 +34,7 @@ using testing::SimulatedSheet;
 // page's read-back does.
 int32_t ReadSelfDialStep(
     WizardSheet& sheet, const std::function<int32_t(const JobServices&, SelfDialReadBack&)>& step) {
-  SelfDialReadBack read{sheet.com.current, sheet.self_dial.current, sheet.identity};
+  SelfDialReadBack read{sheet.com.current, sheet.self_dial.current, sheet.identity, std::nullopt};
   const int32_t failure = step(sheet.Services(), read);
   sheet.com.current = read.com;
   sheet.self_dial.current = read.self_dial;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"--model", "2", "--firmware", "1.6"}, "such as 1.06"},
                       BadCommandLine{{"--model", "2", "--fault", "late:ATI3"}, "late:PREFIX"},
                       BadCommandLine{{"--model", "2", "--fault", "noise:ATI3"}, "unknown fault"},
+                      BadCommandLine{{"--model", "2", "--fault", "store-wrong:speed"}, "FIELD"},
+                      BadCommandLine{{"--model", "2", "--fault", "store-wrong"}, "FIELD"},
+                      BadCommandLine{{"--model", "1", "--fault", "drop-number:2"}, "slot"},
                       BadCommandLine{{"--model", "2", "--speed", "9600"}, "unknown option"},
                       BadCommandLine{{"--model", "2", "--until-stdin-closes=1"}, "no value"}));
 
@@ -85,6 +89,15 @@ TEST(FaultTextTest, DropAndEchoFaults) {
   EXPECT_TRUE(faults.double_echo);
   EXPECT_NE(AddFault("drop-after:-1", faults), "");
   EXPECT_NE(AddFault("silence", faults), "");
+}
+
+TEST(FaultTextTest, StoreWrongAndDropNumberFaults) {
+  SimulatedFaults faults;
+  EXPECT_EQ(AddFault("store-wrong:retry-count", faults), "");
+  EXPECT_EQ(AddFault("store-wrong:block", faults), "");
+  EXPECT_EQ(AddFault("drop-number:1", faults), "");
+  EXPECT_EQ(faults.stored_wrongly, (std::vector<std::string>{"retry-count", "block"}));
+  EXPECT_EQ(faults.numbers_dropped, (std::array<bool, 2>{false, true}));
 }
 
 TEST(FaultTextTest, LatePrefixMayHoldColonsAndAnEmptyPrefixHitsEverything) {
