@@ -66,8 +66,13 @@ class FailedStep(unittest.TestCase):
              "write", "check"),
             (port(ok=False, result="the configuration was not written completely"), "write",
              "write"),
-            (compared("different", ok=False, result="written"), "write", "verify"),
-            (compared("failed", ok=False, result="written"), "write", "verify"),
+            (compared("different", ok=False, result="written, but 1 field differs: Answer "
+                      "Rings"), "write", "verify"),
+            (compared("failed", ok=False, result="written, but the verify's read-back failed: "
+                      "no reply"), "write", "verify"),
+            # A write that stopped half-way was never compared.
+            (compared("failed", ok=False, result="the configuration was not written completely"),
+             "write", "write"),
             (port(ok=False, result="no modem", failed_step="self-dial setup"), "write",
              "self-dial setup"),
             (port(ok=False, detected=False, result="no modem"), "detect", "detect"),
@@ -77,12 +82,13 @@ class FailedStep(unittest.TestCase):
                 self.assertEqual(orvant_cli.failed_step(result, verb), step)
 
     def test_the_failure_names_port_step_message_and_differences(self):
-        result = compared("different", ok=False, result="written",
+        result = compared("different", ok=False, result="written, but 1 field differs",
                           messages=["ERROR: a refusal\r\n\r\nReturn Value: ERRORSD\r\n"])
         result["verify"]["differences"] = [{"field": "Phone Number1", "sent": "5551234",
                                             "read": "5550000"}]
         text = orvant_cli.problem_text(orvant_cli.port_problem(result, "write"))
-        self.assertEqual(text, "/dev/ttyUSB0: step verify failed: written (ERROR: a refusal "
+        self.assertEqual(text, "/dev/ttyUSB0: step verify failed: written, but 1 field differs "
+                               "(ERROR: a refusal "
                                "Return Value: ERRORSD; Phone Number1: sent 5551234, read 5550000)")
 
 

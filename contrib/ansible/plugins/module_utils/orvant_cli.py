@@ -116,8 +116,9 @@ def failed_step(result, verb):
 
     orvant-cli's own word is taken when it gives one. Otherwise: a port whose modem did not
     answer the detection, or whose job stopped before anything was sent, stopped at the
-    detection (or at the file's checks); a write whose compare afterwards found differences, or
-    could not read the modem back, stopped at verify; anything else at the verb itself.
+    detection (or at the file's checks); a write that went through ("written, but ...") and
+    whose compare afterwards found differences, or could not read the modem back, stopped at
+    verify; anything else at the verb itself.
     """
     said = result.get("failed_step") or result.get("step")
     if said:
@@ -129,7 +130,11 @@ def failed_step(result, verb):
         return STEP_CHECK
     if "nothing was written" in text:
         return STEP_DETECT
-    if verb == STEP_WRITE and verify_outcome(result) in ("different", "failed"):
+    if (
+        verb == STEP_WRITE
+        and text.startswith("written")
+        and verify_outcome(result) in ("different", "failed")
+    ):
         return STEP_VERIFY
     return verb
 

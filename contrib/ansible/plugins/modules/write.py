@@ -20,9 +20,13 @@ description:
     that already holds exactly the file's configuration is left alone; the other ports are
     written and compared again after the write (C(orvant-cli write --verify)).
   - Only the self-dialing (ORVANT-2) and RS485/RS422 (ORVANT-3) modems keep their settings in a
-    microcontroller memory that can be read back. The AT settings of the industrial (ORVANT-1),
-    leased-line (ORVANT-4) and advanced 56K (ORVANT-5) modems cannot be read, so these modems
-    cannot be compared and are always written, with or without I(verify).
+    microcontroller memory that can be read back. The industrial (ORVANT-1), leased-line
+    (ORVANT-4) and advanced 56K (ORVANT-5) modems keep theirs as AT settings, of which only the
+    stored phone numbers can be read, so these modems cannot be compared and are always
+    written, with or without I(verify).
+  - The compare of an ORVANT-2 or ORVANT-3 covers its microcontroller's memory and the stored
+    phone numbers; its other AT settings (the setup line, the speed, the user command) cannot
+    be read on any model, so a change made to them by hand is not seen.
   - C(changed) is true when a write ran on any port (also a write that failed half-way, which
     leaves part of the configuration in the modem); false when every modem already held the
     file.
