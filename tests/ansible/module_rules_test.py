@@ -73,13 +73,19 @@ class FailedStep(unittest.TestCase):
             # A write that stopped half-way was never compared.
             (compared("failed", ok=False, result="the configuration was not written completely"),
              "write", "write"),
-            (port(ok=False, result="no modem", failed_step="self-dial setup"), "write",
-             "self-dial setup"),
             (port(ok=False, detected=False, result="no modem"), "detect", "detect"),
         ]
         for result, verb, step in cases:
             with self.subTest(result=result["result"], verify=result.get("verify")):
                 self.assertEqual(orvant_cli.failed_step(result, verb), step)
+
+    def test_the_failure_names_where_orvant_cli_stopped(self):
+        result = port(ok=False, result="the configuration was not written completely",
+                      failed_step="Writing Modem Configuration: Sending Modem Setup String...")
+        text = orvant_cli.problem_text(orvant_cli.port_problem(result, "write"))
+        self.assertEqual(text, "/dev/ttyUSB0: step write failed at Writing Modem Configuration: "
+                               "Sending Modem Setup String...: the configuration was not "
+                               "written completely")
 
     def test_the_failure_names_port_step_message_and_differences(self):
         result = compared("different", ok=False, result="written, but 1 field differs",

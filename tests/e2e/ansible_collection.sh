@@ -156,7 +156,8 @@ if run == "check":
 else:
     east = write("pumping-east")
     assert failures["pumping-east"] == 1, east
-    assert east["msg"].startswith(f"{work}/east1: step write failed: "), east["msg"]
+    assert east["msg"].startswith(f"{work}/east1: step write failed at Writing Modem "
+                                  "Configuration: Sending Modem Setup String"), east["msg"]
     assert "ERROR: Problems encountered while sending" in east["msg"], east["msg"]
     assert [p["step"] for p in east["failed_ports"]] == ["write"], east["failed_ports"]
     assert east["changed"] is True, east  # the self-dial strings went before the refusal
@@ -166,7 +167,7 @@ else:
     rows = list(csv.DictReader(open(f"{work}/{run}.csv", encoding="utf-8")))
     assert {row["host"] for row in rows} == {"pumping-north", "pumping-east", "reservoir-hill"}, rows
     assert any(r["host"] == "pumping-east" and r["job"] == "write" and r["result"] == "failed"
-               for r in rows), rows
+               and r["failed_step"] for r in rows), rows
 
 if run == "first":
     for host, count in (("pumping-north", 2), ("reservoir-hill", 1)):

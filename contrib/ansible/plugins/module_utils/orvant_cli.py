@@ -114,15 +114,11 @@ def holds_file_already(result):
 def failed_step(result, verb):
     """The step at which a port's job stopped.
 
-    orvant-cli's own word is taken when it gives one. Otherwise: a port whose modem did not
-    answer the detection, or whose job stopped before anything was sent, stopped at the
+    A port whose modem did not answer the detection, or whose job stopped before anything was sent, stopped at the
     detection (or at the file's checks); a write that went through ("written, but ...") and
     whose compare afterwards found differences, or could not read the modem back, stopped at
     verify; anything else at the verb itself.
     """
-    said = result.get("failed_step") or result.get("step")
-    if said:
-        return said
     text = result.get("result") or ""
     if not result.get("detected"):
         return STEP_DETECT
@@ -156,14 +152,19 @@ def port_problem(result, verb):
     return {
         "port": result.get("port"),
         "step": failed_step(result, verb),
+        "at": result.get("failed_step"),  # orvant-cli's job and step, when a message stopped it
         "message": result.get("result") or "failed",
         "details": details,
     }
 
 
 def problem_text(problem):
-    """'/dev/ttyUSB1: step write failed: the configuration was not written completely (ERROR: ...)'"""
-    text = "%s: step %s failed: %s" % (problem["port"], problem["step"], problem["message"])
+    """'/dev/ttyUSB1: step write failed at Writing Modem Configuration: Sending Modem Setup
+    String...: the configuration was not written completely (ERROR: ...)'"""
+    text = "%s: step %s failed" % (problem["port"], problem["step"])
+    if problem["at"]:
+        text += " at " + problem["at"]
+    text += ": " + problem["message"]
     if problem["details"]:
         text += " (%s)" % "; ".join(problem["details"])
     return text

@@ -88,7 +88,8 @@ ports:
       description: How long the port's detection took.
       type: float
 failed_ports:
-  description: The ports that failed, each with C(port), C(step), C(message) and C(details)
+  description: The ports that failed, each with C(port), C(step), C(at) (the job and step at
+    which C(orvant-cli) stopped, or null), C(message) and C(details)
     (the modem's messages).
   returned: failure
   type: list

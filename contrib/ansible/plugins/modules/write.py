@@ -160,7 +160,8 @@ ports:
       type: list
       elements: str
 failed_ports:
-  description: The ports that failed, each with C(port), C(step), C(message) and C(details)
+  description: The ports that failed, each with C(port), C(step), C(at) (the job and step at
+    which C(orvant-cli) stopped, or null), C(message) and C(details)
     (the modem's messages and the differences found).
   returned: failure
   type: list
@@ -280,11 +281,11 @@ def plan_port(module, cli, src, result, model_of_file):
         return failed_entry(result, STEP_DETECT)
     model, why = settled_model(result, model_of_file, module.params.get("choose"))
     if model is None:
-        failed = dict(result, ok=False, result=why, failed_step=STEP_DETECT)
+        failed = dict(result, ok=False, result=why, failed_step=None)
         return failed_entry(failed, STEP_DETECT)
     commands, why = planned_commands(module, cli, src, model, result)
     if commands is None:
-        failed = dict(result, ok=False, result=why, failed_step=STEP_CHECK)
+        failed = dict(result, ok=False, result=why, failed_step=None)
         return failed_entry(failed, STEP_CHECK)
     entry = port_entry(result, "would write")
     entry["commands"] = commands
@@ -307,7 +308,7 @@ def check_ports(module, cli, src, ports, found):
     entries, problems = {}, []
     for port in ports:
         if model_of_file is None:
-            failed = dict(found[port], ok=False, result=why, failed_step=STEP_CHECK)
+            failed = dict(found[port], ok=False, result=why, failed_step=None)
             entries[port], problem = failed_entry(failed, STEP_CHECK)
         else:
             entries[port], problem = plan_port(module, cli, src, found[port], model_of_file)
