@@ -10,7 +10,9 @@ import sys
 import tempfile
 import unittest
 
-# The modules import each other as the installed collection orvant.modem.
+# The modules import each other as the installed collection orvant.modem; the source folder
+# is left without compiled files.
+sys.dont_write_bytecode = True
 _collections = tempfile.mkdtemp()
 atexit.register(shutil.rmtree, _collections)
 os.makedirs(os.path.join(_collections, "ansible_collections", "orvant"))
