@@ -2,7 +2,10 @@
 // detection and each model's configuration write. A job waits only for the settle times of its
 // steps, so its wall time over the sum of those settle times shows what the link itself costs
 // (target: under 1.01), and the time beyond the settle times spread over the job's steps shows
-// the cost of one exchange (target: under 5 ms a step).
+// the cost of one exchange (target: under 5 ms a step). For the two models with a
+// microcontroller the write is also verified: the verified write over the plain write may
+// exceed (plain + the read-back's settle times) / plain by no more than a small margin, so the
+// verify costs its settle times and nothing more.
 // Usage: bench_link_jobs SIMULATOR [MODEL...]   (SIMULATOR: the orvant-modem-sim program)
 #include <fcntl.h>
 #include <signal.h>
@@ -27,6 +30,7 @@
 #include "pages/modem_write.h"
 #include "pages/page_ids.h"
 #include "protocol/modem_detection.h"
+#include "protocol/verify.h"
 #include "wizard/wizard_sheet.h"
 
 extern char** environ;
@@ -37,6 +41,7 @@ using orvant::WizardSheet;
 
 constexpr double kRatioTarget = 1.01;
 constexpr double kStepTargetMs = 5.0;
+constexpr double kVerifyMargin = 0.01;
 
 // The system clock, keeping count of every settle time a job waits.
 class RecordingClock : public orvant::SystemClock {
@@ -190,6 +195,21 @@ void Print(const Measurement& m) {
   std::fflush(stdout);
 }
 
+// The write followed by its verify against the write alone.
+bool PrintVerifiedWrite(int model, const Measurement& write, const Measurement& verify) {
+  const double ratio = (write.wall_ms + verify.wall_ms) / write.wall_ms;
+  const double target =
+      (write.wall_ms + static_cast<double>(verify.settle_ms)) / write.wall_ms + kVerifyMargin;
+  const bool met = write.ok && verify.ok && ratio <= target;
+  std::printf(
+      "verified write model %d over the plain write: %.4f (target <= %.4f: plain %.0f ms "
+      "+ read-back settle %lld ms, + %.2f): %s\n",
+      model, ratio, target, write.wall_ms, static_cast<long long>(verify.settle_ms), kVerifyMargin,
+      met ? "ok" : "MISSED");
+  std::fflush(stdout);
+  return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,6 +266,15 @@ int main(int argc, char** argv) {
     for (const Measurement& m : {detect, write}) {
       Print(m);
       all_ok = all_ok && m.MeetsTargets();
+    }
+    if (model == orvant::SelfDialing || model == orvant::Rs485Port) {
+      const orvant::WritePlan plan = orvant::SheetWritePlan(sheet);
+      const Measurement verify = Measure("verify model " + std::to_string(model), clock, [&] {
+        return orvant::VerifyWrite(sheet.Services(), plan).outcome ==
+               orvant::VerifyOutcome::Verified;
+      });
+      Print(verify);
+      all_ok = PrintVerifiedWrite(model, write, verify) && verify.MeetsTargets() && all_ok;
     }
     all_ok = all_ok && ui.shown == 0;
   }

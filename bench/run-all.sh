@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark on the plain optimised build (build/, with the benchmark programs):
 # the modem jobs over a pseudo-terminal (each model's detection and write: wall time over the
-# settle times, and the cost of each exchange beyond them), the wizard's start to first paint,
+# settle times, and the cost of each exchange beyond them; the verified write of models 2 and 3
+# against the plain write), the wizard's start to first paint,
 # opening a configuration file, the terminal under a stream, peak memory, eight modems written
 # at once against one alone, sixteen ports over one large file against one port, and the cost of
 # recording a job in the history. Each prints its figures and its target; the script fails when

@@ -289,7 +289,6 @@ std::string ReadSelfDialForVerify(const JobServices& services, const WritePlan& 
   }
   read.self_dial = into.memory;
   std::string failure = ReadNumbersForVerify(services, plan, read);
-  into.com.device = plan.com.device;
   if (ReadSelfDialPass(services, into, false) != 0 && failure.empty()) {
     failure = "the self-dial microcontroller's block setting could not be put back";
   }

@@ -20,6 +20,7 @@
 #include "cli/port_options.h"
 #include "model/modem_model.h"
 #include "sim/sim_line.h"
+#include "sim/simulated_faults.h"
 #include "sim/simulated_modem.h"
 
 namespace orvant::cli {
@@ -137,6 +138,40 @@ TEST_F(PortRunsTest, APortThatFailsMidWriteLeavesTheOthersWritten) {
   EXPECT_THAT(ports[2]["result"].get<std::string>(),
               HasSubstr("but the modem on /sim/c is an ORVANT-1"));
   EXPECT_EQ(ports[2].at("failed_step"), nullptr);
+}
+
+// write --verify: a modem that keeps its retry count wrongly fails with the field named, the
+// others verify; verify alone then finds the same without writing, and says of a modem it does
+// not read why.
+TEST_F(PortRunsTest, VerifyAfterWritingFailsThePortThatKeptAFieldWrongly) {
+  Attach("/sim/a", {SelfDialing, "Rev 3", 0x0106});
+  SimulatedFaults spoils;
+  ASSERT_EQ(AddFault("store-wrong:retry-count", spoils), "");
+  Attach("/sim/b", {SelfDialing, "Rev 3", 0x0106}, spoils);
+  const std::string file = File(kSelfDialFile);
+  EXPECT_EQ(Run({"write", file, "--port", "/sim/a", "--port", "/sim/b", "--verify", "--json"}), 1);
+  nlohmann::json ports = nlohmann::json::parse(out_.str())["ports"];
+  ASSERT_EQ(ports.size(), 2u);
+  EXPECT_EQ(ports[0]["ok"], true);
+  EXPECT_EQ(ports[0]["result"], "written and verified");
+  EXPECT_EQ(ports[0]["verify"]["result"], "verified");
+  EXPECT_EQ(ports[1]["ok"], false);
+  EXPECT_EQ(ports[1]["result"], "written, but 1 field differs: Self-Dial Retry Count");
+  EXPECT_EQ(
+      ports[1]["verify"]["differences"],
+      nlohmann::json::parse(R"([{"field": "Self-Dial Retry Count", "sent": "2", "read": "3"}])"));
+
+  // A modem of another model is not read: its verify says why.
+  Attach("/sim/c", {GeneralPurpose, "Rev 2", 0});
+  out_.str("");
+  EXPECT_EQ(Run({"verify", file, "--port", "/sim/a", "--port", "/sim/b", "--port", "/sim/c"}), 1);
+  EXPECT_THAT(out_.str(), HasSubstr("\n/sim/a (simulated ORVANT-2 modem): verified\n"));
+  EXPECT_THAT(out_.str(),
+              HasSubstr("/sim/b (simulated ORVANT-2 modem): differs from what was sent\n"
+                        "  Self-Dial Retry Count: sent \"2\", read \""));
+  EXPECT_THAT(out_.str(), HasSubstr("/sim/c (simulated ORVANT-1 modem): not verified: nothing was "
+                                    "read back: "));
+  EXPECT_THAT(out_.str(), HasSubstr("1 of 3 ports succeeded"));
 }
 
 TEST_F(PortRunsTest, DetectsOnEveryPortAndSaysWhichFoundNothing) {

@@ -92,11 +92,11 @@ assert "```yaml\n" + playbook + "```\n" in guide
 PY
 
 # --- three site computers -----------------------------------------------------------------
-start_modem_sim north1 2 --revision "Rev 3"
-start_modem_sim north2 2 --revision "Rev 3"
-start_modem_sim east1 2 --revision "Rev 3" --fault error:AT\&D
-start_modem_sim hill1 1 --revision "Rev 2"
-wait_for_modem_sims north1 north2 east1 hill1
+start_sim north1 2 --revision "Rev 3"
+start_sim north2 2 --revision "Rev 3"
+start_sim east1 2 --revision "Rev 3" --fault error:AT\&D
+start_sim hill1 1 --revision "Rev 2"
+wait_for_sims north1 north2 east1 hill1
 cat >"$work/inventory.yml" <<EOF
 orvant_sites:
   vars:

@@ -11,12 +11,12 @@
 source "$(dirname "$0")/lib.bash"
 manual="$(cd "$(dirname "$0")/../.." && pwd)/packaging/orvant-cli.1"
 
-for name in gp1 gp2 gp3; do start_modem_sim "$name" 1 --revision "Rev 2"; done
-start_modem_sim sd1 2 --revision "Rev 3"
-start_modem_sim sd2 2 --revision "Rev 3" --fault error:AT\&W0
-start_modem_sim mp1 3 --fault error:C
-start_modem_sim slow 1 --fault silence:@
-wait_for_modem_sims gp1 gp2 gp3 sd1 sd2 mp1 slow
+for name in gp1 gp2 gp3; do start_sim "$name" 1 --revision "Rev 2"; done
+start_sim sd1 2 --revision "Rev 3"
+start_sim sd2 2 --revision "Rev 3" --fault error:AT\&W0
+start_sim mp1 3 --fault error:C
+start_sim slow 1 --fault silence:@
+wait_for_sims gp1 gp2 gp3 sd1 sd2 mp1 slow
 
 printf '[Modem Settings]\r\nModem Type=ORVANT-1 (Industrial Modem)\r\nAnswer Rings=3\r\n' \
   >"$work/plant.qmx"

@@ -13,14 +13,6 @@ cli="$bin_dir/orvant-cli"
 export XDG_DATA_HOME="$work/data"
 manual="$(cd "$(dirname "$0")/../.." && pwd)/packaging/orvant-cli.1"
 
-# start_sim NAME MODEL [SIM OPTIONS...]: a simulated modem at $work/NAME.
-start_sim() {
-  local name=$1 model=$2
-  shift 2
-  "$bin_dir/orvant-modem-sim" --model "$model" --link "$work/$name" "$@" \
-    >"$work/$name.out" 2>"$work/$name.err" &
-  pids+=($!)
-}
 site=(gp1 gp2 sd1 sd2 sd3 mp1 mp2 mp3)
 start_sim gp1 1
 start_sim gp2 1 --revision "Rev 3"
@@ -32,13 +24,7 @@ start_sim mp2 3 --fault store-wrong:mode
 start_sim mp3 3 --firmware 1.02
 start_sim ll1 4
 start_sim ad1 5
-for name in "${site[@]}" ll1 ad1; do
-  for _ in $(seq 50); do
-    [ -s "$work/$name.out" ] && break
-    sleep 0.1
-  done
-  [ -L "$work/$name" ] || fail "the simulated modem $name did not start: $(cat "$work/$name.err")"
-done
+wait_for_sims "${site[@]}" ll1 ad1
 
 # A file without a model takes any modem it is written into; its numbers go to every model.
 printf '[Modem Settings]\r\nAnswer Rings=2\r\n[Self-Dial Settings]\r\nEnable Self-Dial=TRUE\r\nPhone Number1=5551234\r\nPhone Number2=5559876\r\n' \

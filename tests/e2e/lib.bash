@@ -53,9 +53,8 @@ wait_for_window() {
   fail "no window named '$1' appeared"
 }
 
-# start_modem_sim NAME MODEL [SIMULATOR OPTIONS...]: a simulated modem reached through the link
-# $work/NAME, logging every byte to $work/NAME.log; its output goes to NAME.out and NAME.err.
-start_modem_sim() {
+# start_sim NAME MODEL [SIM OPTIONS...]: a simulated modem at $work/NAME, logging to NAME.log.
+start_sim() {
   local name=$1 model=$2
   shift 2
   "$bin_dir/orvant-modem-sim" --model "$model" --link "$work/$name" --log "$work/$name.log" "$@" \
@@ -63,8 +62,8 @@ start_modem_sim() {
   pids+=($!)
 }
 
-# wait_for_modem_sims NAME...: waits until each simulated modem serves its link.
-wait_for_modem_sims() {
+# wait_for_sims NAME...: waits up to 5 s for each simulated modem to serve its link.
+wait_for_sims() {
   local name
   for name in "$@"; do
     for _ in $(seq 50); do
