@@ -14,6 +14,7 @@ packages=(
   dpkg-dev file libudev-dev
   debhelper lintian desktop-file-utils appstream mandoc shared-mime-info xdg-utils
   bash-completion libfile-mimeinfo-perl strace xdotool time
+  ansible-core
 )
 
 missing=()

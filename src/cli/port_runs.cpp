@@ -356,6 +356,9 @@ nlohmann::json PortResultsJson(std::string_view verb, const std::vector<PortResu
         {"revision", result.identity.revision},
         {"firmware", firmware.empty() ? nlohmann::json(nullptr) : nlohmann::json(firmware)},
         {"messages", result.messages},
+        {"failed_step", result.ok || result.failed_step.empty()
+                            ? nlohmann::json(nullptr)
+                            : nlohmann::json(result.failed_step)},
         {"seconds", static_cast<double>(result.elapsed_ms) / 1000.0},
     });
     if (result.verify) {

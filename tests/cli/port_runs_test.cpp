@@ -128,10 +128,16 @@ TEST_F(PortRunsTest, APortThatFailsMidWriteLeavesTheOthersWritten) {
   EXPECT_EQ(ports[1]["ok"], false);
   EXPECT_EQ(ports[1]["result"], "the configuration was not written completely");
   EXPECT_THAT(ports[1]["messages"].dump(), HasSubstr("ERROR"));
+  // Where the refusal stopped the job; a port that succeeded, or failed without a modem's
+  // message, names no step.
+  EXPECT_THAT(ports[1].at("failed_step").get<std::string>(),
+              HasSubstr("Writing Modem Configuration: "));
+  EXPECT_EQ(ports[0].at("failed_step"), nullptr);
   EXPECT_EQ(ports[2]["ok"], false);
   EXPECT_EQ(ports[2]["detected"], true);
   EXPECT_THAT(ports[2]["result"].get<std::string>(),
               HasSubstr("but the modem on /sim/c is an ORVANT-1"));
+  EXPECT_EQ(ports[2].at("failed_step"), nullptr);
 }
 
 // write --verify: a modem that keeps its retry count wrongly fails with the field named, the
