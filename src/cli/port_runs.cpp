@@ -75,7 +75,9 @@ void RunPortJob(const PortWork& work, LineLog* log, Ui& job_ui, std::vector<std:
   const int64_t start = link.clock().NowMs();
   work(ui, link, result);
   result.elapsed_ms = link.clock().NowMs() - start;
-  result.failed_step = ui.first_message_step();
+  // An interrupted job stopped before its step; one that failed, at the step of its first
+  // message.
+  result.failed_step = result.interrupted ? result.step : ui.first_message_step();
   // Asked after the work: a verb may take the port from its configuration file.
   result.device = link.lines().DeviceName(result.port.port_index);
 }
