@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "link/uucp_lock.h"
+
 namespace orvant::cli {
 
 namespace {
@@ -59,6 +61,7 @@ std::string SignalName(int signal_number) {
     SayOnStandardError("orvant-cli: interrupted again by " + SignalName(signal_number) +
                        ": ending at once; a modem may be left part-written, in command mode "
                        "or with a microcontroller listening\n");
+    RemoveHeldLockFiles();
     _exit(128 + ProgramStop().reason());
   }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -176,6 +177,34 @@ LockFileCheck CheckLockFiles(const std::string& device, const std::vector<std::s
   return check;
 }
 
+namespace {
+
+// Every lock file the program's ports hold now, whichever thread's job took it.
+std::mutex held_files_mutex;
+std::multiset<std::string> held_files;
+
+void NoteHeld(const std::string& path) {
+  const std::lock_guard<std::mutex> guard(held_files_mutex);
+  held_files.insert(path);
+}
+
+void NoteReleased(const std::string& path) {
+  const std::lock_guard<std::mutex> guard(held_files_mutex);
+  if (const auto found = held_files.find(path); found != held_files.end()) {
+    held_files.erase(found);
+  }
+}
+
+}  // namespace
+
+void RemoveHeldLockFiles() {
+  const std::lock_guard<std::mutex> guard(held_files_mutex);
+  for (const std::string& path : held_files) {
+    unlink(path.c_str());
+  }
+  held_files.clear();
+}
+
 UucpLock::~UucpLock() {
   Release();
 }
@@ -204,6 +233,7 @@ bool UucpLock::Take(const std::string& device, const std::vector<std::string>& f
     const std::string path = folder + "/" + LockFileName(device);
     if (CreateLockFile(path)) {
       files_.push_back(path);
+      NoteHeld(path);
       continue;
     }
     if (errno != EEXIST) {
@@ -226,6 +256,7 @@ bool UucpLock::Take(const std::string& device, const std::vector<std::string>& f
 void UucpLock::Release() {
   for (const std::string& path : files_) {
     unlink(path.c_str());
+    NoteReleased(path);
   }
   files_.clear();
 }

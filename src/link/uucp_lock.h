@@ -71,6 +71,11 @@ class UucpLock {
   std::vector<std::string> files_;
 };
 
+// Removes every lock file this program holds at this moment, for a program that ends at once
+// (a second Ctrl-C) without closing its ports: minicom and the next job then find the ports
+// free instead of a stale lock file. Takes a lock of its own: not for a signal handler.
+void RemoveHeldLockFiles();
+
 // "/dev/ttyUSB0 is in use by minicom (pid 4711)" followed by how we know (its lock file).
 std::string LockHeldText(const std::string& device, const LockFileCheck& check);
 

@@ -188,4 +188,9 @@ wait "$cli_pid" || status=$?
 [ "$status" -eq 130 ] || fail "a second SIGINT gave status $status"
 grep -q "interrupted again by SIGINT: ending at once" "$work/second.err" ||
   fail "the second interruption was not said: $(cat "$work/second.err")"
+# Ending at once takes the program's own lock files with it.
+if [ -w /run/lock ]; then
+  lock_of_cli=$(grep -lx " *$cli_pid" /run/lock/LCK..* 2>/dev/null || true)
+  [ -z "$lock_of_cli" ] || fail "the lock file $lock_of_cli was left behind"
+fi
 echo "PASS"

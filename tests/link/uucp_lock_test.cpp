@@ -87,6 +87,31 @@ TEST(UucpLock, OurLockFileLivesAsLongAsTheLock) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// A program that ends at once removes the lock files its ports hold then, and only those: a
+// lock file released earlier and since taken by another program stays.
+TEST(UucpLock, EndingAtOnceRemovesOnlyTheLockFilesHeldThen) {
+  TempDir folder;
+  const std::string released = folder / "LCK..ttyUSB0";
+  const std::string held = folder / "LCK..ttyUSB1";
+  {
+    UucpLock earlier;
+    LockFileCheck check;
+    ASSERT_TRUE(earlier.Take("/dev/ttyUSB0", {folder.path()}, &check));
+  }
+  const std::string others = FormatText("%10d\n", static_cast<int>(getppid()));
+  WriteFile(released, others);
+  UucpLock lock;
+  LockFileCheck check;
+  ASSERT_TRUE(lock.Take("/dev/ttyUSB1", {folder.path()}, &check));
+  ASSERT_TRUE(std::filesystem::exists(held));
+
+  RemoveHeldLockFiles();
+  EXPECT_FALSE(std::filesystem::exists(held));
+  EXPECT_EQ(ReadFile(released), others);
+  lock.Release();  // the port's own close afterwards finds nothing left to do
+  EXPECT_EQ(ReadFile(released), others);
+}
+
 // A running program's lock file (in either form) keeps us away and names the program; the lock
 // file of a program that ended is removed, and that is said. A lock file naming no process is
 // left alone, and so is the port.
